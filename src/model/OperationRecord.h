@@ -1,0 +1,69 @@
+// The operation record: one step of a file pipeline or one grid operation, written down as
+// data. It holds exactly the eleven keys Code, IntArg1..IntArg5 and Arg1..Arg5; each is
+// either absent or holds an integer or a text, and absence is kept distinct from any value
+// so that records survive every round trip (job files, the job store, the settings).
+//
+// Readers never look at the raw values in operation code: they use intValue / textValue /
+// hasFlag, which apply the shared reading rules (integer value of a number or of a text
+// holding a decimal number, else the caller's default; absent text reads as the default).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace quarlo {
+
+enum class RecordKey : std::uint8_t {
+  Code, IntArg1, IntArg2, IntArg3, IntArg4, IntArg5, Arg1, Arg2, Arg3, Arg4, Arg5,
+};
+inline constexpr std::size_t kRecordKeyCount = 11;
+
+/// The stored form of one value: an integer or a text.
+using RecordValue = std::variant<std::int64_t, std::string>;
+
+/// The spelling of a key ("IntArg1"), and back; nullopt for a name that is no key.
+const char* recordKeyName(RecordKey key);
+std::optional<RecordKey> recordKeyFromName(std::string_view name);
+
+/// Integer value of a text as the platform reads it: leading white space skipped, an
+/// optional sign and the digits that follow; nullopt when no digit follows. Saturates at
+/// the limits of int64.
+std::optional<std::int64_t> integerValueOfText(std::string_view text);
+
+class OperationRecord {
+ public:
+  OperationRecord() = default;
+  explicit OperationRecord(std::int64_t code) { set(RecordKey::Code, code); }
+
+  bool has(RecordKey key) const { return values_[index(key)].has_value(); }
+  const RecordValue* get(RecordKey key) const;
+  void set(RecordKey key, std::int64_t value) { values_[index(key)] = RecordValue(value); }
+  void set(RecordKey key, std::string value) { values_[index(key)] = RecordValue(std::move(value)); }
+  void set(RecordKey key, const char* value) { set(key, std::string(value)); }
+  void set(RecordKey key, RecordValue value) { values_[index(key)] = std::move(value); }
+  void remove(RecordKey key) { values_[index(key)].reset(); }
+
+  /// Integer value of the key: a stored integer, or a text holding a decimal number;
+  /// `fallback` when absent or without integer value.
+  std::int64_t intValue(RecordKey key, std::int64_t fallback = 0) const;
+  /// Text of the key: a stored text, or an integer written in decimal; `fallback` when absent.
+  std::string textValue(RecordKey key, std::string_view fallback = {}) const;
+  /// True when all bits of `mask` are set in the key's integer value (absent reads as 0).
+  bool hasFlag(RecordKey key, std::int64_t mask) const {
+    return (intValue(key, 0) & mask) == mask;
+  }
+
+  std::int64_t code() const { return intValue(RecordKey::Code, 0); }
+
+  bool operator==(const OperationRecord&) const = default;
+
+ private:
+  static std::size_t index(RecordKey key) { return static_cast<std::size_t>(key); }
+  std::array<std::optional<RecordValue>, kRecordKeyCount> values_{};
+};
+
+}  // namespace quarlo
