@@ -1,0 +1,24 @@
+// The single-byte encodings of the reader and the writer, as 256-entry tables used in both
+// directions: decoding looks a byte up, encoding reverses the same table, so a character the
+// table does not hold cannot be written either. Windows CP1252 leaves 0x81, 0x8D, 0x8F, 0x90
+// and 0x9D undefined. UTF-8 (code 4) is not table-driven and is not handled here.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace quarlo::encodings {
+
+/// True for the codes the reader decodes one byte per character (every code but 4).
+inline bool isSingleByte(std::int64_t encoding) { return encoding != 4; }
+
+/// The code point of `byte` in single-byte `encoding`, or nullopt when the encoding does not
+/// define it (ASCII bytes 0x80 and up; the undefined CP1252 bytes; every byte of an encoding
+/// code the system does not know).
+std::optional<char32_t> decodeSingleByte(std::int64_t encoding, unsigned char byte);
+
+/// The byte of `codePoint` in single-byte `encoding`, or nullopt when the encoding cannot hold
+/// it. For UTF-8, nullopt.
+std::optional<unsigned char> encodeSingleByte(std::int64_t encoding, char32_t codePoint);
+
+}  // namespace quarlo::encodings
