@@ -1,0 +1,142 @@
+// Grapheme clusters: a pair table for the common case, ICU for the two context-bound pairs.
+//
+// The per-code-point property (Grapheme_Cluster_Break plus an Extended_Pictographic bit) of
+// the Basic Multilingual Plane is read from ICU once into a 64 KB table, so walking plain text
+// costs a table lookup per code point; supplementary code points ask ICU directly (they are
+// rare, and most of them are emoji that go to ICU anyway).
+#include "model/Graphemes.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/utext.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "model/Utf8.h"
+
+namespace quarlo::graphemes {
+namespace {
+
+constexpr std::uint8_t kExtPictBit = 0x80;  // Extended_Pictographic, beside the GCB value
+
+std::uint8_t propertyFromIcu(char32_t cp) {
+  const auto c = static_cast<UChar32>(cp);
+  auto value = static_cast<std::uint8_t>(u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK));
+  if (u_hasBinaryProperty(c, UCHAR_EXTENDED_PICTOGRAPHIC)) value |= kExtPictBit;
+  return value;
+}
+
+const std::array<std::uint8_t, 0x10000>& bmpTable() {
+  static const auto table = [] {
+    auto t = std::make_unique<std::array<std::uint8_t, 0x10000>>();
+    for (char32_t cp = 0; cp < 0x10000; ++cp) (*t)[cp] = propertyFromIcu(cp);
+    return t;
+  }();
+  return *table;
+}
+
+std::uint8_t property(char32_t cp) { return cp < 0x10000 ? bmpTable()[cp] : propertyFromIcu(cp); }
+
+enum class Pair { kBreak, kJoin, kNeedsContext };
+
+// The pair rules of extended grapheme clusters that look only at the two neighbours.
+Pair pairRule(std::uint8_t before, std::uint8_t after) {
+  const unsigned a = before & ~kExtPictBit;
+  const unsigned b = after & ~kExtPictBit;
+  if (a == U_GCB_CR && b == U_GCB_LF) return Pair::kJoin;
+  if (a == U_GCB_CONTROL || a == U_GCB_CR || a == U_GCB_LF) return Pair::kBreak;
+  if (b == U_GCB_CONTROL || b == U_GCB_CR || b == U_GCB_LF) return Pair::kBreak;
+  if (a == U_GCB_L && (b == U_GCB_L || b == U_GCB_V || b == U_GCB_LV || b == U_GCB_LVT)) return Pair::kJoin;
+  if ((a == U_GCB_LV || a == U_GCB_V) && (b == U_GCB_V || b == U_GCB_T)) return Pair::kJoin;
+  if ((a == U_GCB_LVT || a == U_GCB_T) && b == U_GCB_T) return Pair::kJoin;
+  if (b == U_GCB_EXTEND || b == U_GCB_ZWJ || b == U_GCB_SPACING_MARK) return Pair::kJoin;
+  if (a == U_GCB_PREPEND) return Pair::kJoin;
+  if (a == U_GCB_ZWJ && (after & kExtPictBit) != 0) return Pair::kNeedsContext;
+  if (a == U_GCB_REGIONAL_INDICATOR && b == U_GCB_REGIONAL_INDICATOR) return Pair::kNeedsContext;
+  return Pair::kBreak;
+}
+
+// ICU's character iterator over `text`, one per thread (creating one costs far more than
+// pointing it at a new text).
+icu::BreakIterator* icuIterator(std::string_view text, UText* utext) {
+  thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    return std::unique_ptr<icu::BreakIterator>(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  }();
+  UErrorCode status = U_ZERO_ERROR;
+  utext_openUTF8(utext, text.data(), static_cast<int64_t>(text.size()), &status);
+  iterator->setText(utext, status);
+  return iterator.get();
+}
+
+// The code point that ends just before `pos` (pos > 0).
+char32_t codePointBefore(std::string_view text, std::size_t pos) {
+  std::size_t start = pos - 1;
+  while (start > 0 && pos - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+  return utf8::decode(text, start);
+}
+
+// Whether there is a boundary at `pos`, which lies between two code points of `text`.
+// Returns kNeedsContext when only ICU can tell.
+Pair boundaryAt(std::string_view text, std::size_t pos) {
+  if (pos == 0 || pos >= text.size()) return Pair::kBreak;
+  std::size_t next = pos;
+  return pairRule(property(codePointBefore(text, pos)), property(utf8::decode(text, next)));
+}
+
+}  // namespace
+
+std::size_t clusterEnd(std::string_view text, std::size_t pos) {
+  std::size_t end = pos;
+  // Plain ASCII other than CR: the cluster ends after one byte when the next byte is ASCII too.
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  if (lead < 0x80 && lead != '\r' && (pos + 1 == text.size() || static_cast<unsigned char>(text[pos + 1]) < 0x80)) {
+    return pos + 1;
+  }
+  std::uint8_t before = property(utf8::decode(text, end));
+  while (end < text.size()) {
+    std::size_t next = end;
+    const std::uint8_t after = property(utf8::decode(text, next));
+    const Pair rule = pairRule(before, after);
+    if (rule == Pair::kBreak) return end;
+    if (rule == Pair::kNeedsContext) {
+      UText utext = UTEXT_INITIALIZER;
+      const auto result = icuIterator(text, &utext)->following(static_cast<int32_t>(pos));
+      utext_close(&utext);
+      return static_cast<std::size_t>(result);
+    }
+    before = after;
+    end = next;
+  }
+  return end;
+}
+
+bool isWholeCluster(std::string_view text, std::size_t begin, std::size_t end) {
+  if (begin >= end) return false;
+  std::size_t afterFirst = begin;
+  utf8::decode(text, afterFirst);
+  const Pair atBegin = boundaryAt(text, begin);
+  const Pair atEnd = boundaryAt(text, end);
+  if (atBegin == Pair::kJoin || atEnd == Pair::kJoin) return false;
+  // One code point with plain neighbours: decided by the table alone.
+  if (afterFirst == end && atBegin == Pair::kBreak && atEnd == Pair::kBreak) return true;
+  UText utext = UTEXT_INITIALIZER;
+  icu::BreakIterator* iterator = icuIterator(text, &utext);
+  const bool whole = iterator->isBoundary(static_cast<int32_t>(begin)) &&
+                     iterator->following(static_cast<int32_t>(begin)) == static_cast<int32_t>(end);
+  utext_close(&utext);
+  return whole;
+}
+
+bool isSingleCluster(std::string_view text) { return !text.empty() && clusterEnd(text, 0) == text.size(); }
+
+std::size_t countClusters(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t pos = 0; pos < text.size(); pos = clusterEnd(text, pos)) ++count;
+  return count;
+}
+
+}  // namespace quarlo::graphemes

@@ -1,0 +1,42 @@
+// Grapheme cluster walking over UTF-8 texts, with the results of ICU's character
+// BreakIterator but without paying for ICU on plain text.
+//
+// Whether two neighbouring code points are split depends only on their two
+// Grapheme_Cluster_Break values, except in two cases that need the text before them: a ZWJ
+// followed by an Extended_Pictographic (joined only after "ExtPict Extend* ZWJ") and two
+// Regional_Indicators (joined in pairs counted from the start of the run). Those pairs, and
+// only those, are handed to ICU; every other pair is decided from a table built from ICU's
+// own property data. Texts are assumed to be well-formed UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace quarlo::graphemes {
+
+/// The byte offset where the cluster that starts at `pos` ends. `pos` must be a cluster
+/// boundary before the end of `text`; the result is greater than `pos`.
+std::size_t clusterEnd(std::string_view text, std::size_t pos);
+
+/// True when the bytes [begin, end) of `text` form exactly one whole cluster of `text`:
+/// a boundary at both ends and none between. Only the neighbours are looked at, unless a
+/// pair that needs more context is involved.
+bool isWholeCluster(std::string_view text, std::size_t begin, std::size_t end);
+
+/// True when `text` as a whole is exactly one cluster (the empty text is not).
+bool isSingleCluster(std::string_view text);
+
+/// Number of clusters in `text`.
+std::size_t countClusters(std::string_view text);
+
+/// Calls `visit(cluster)` for each cluster of `text` in order.
+template <typename Visit>
+void forEachCluster(std::string_view text, Visit&& visit) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t end = clusterEnd(text, pos);
+    visit(text.substr(pos, end - pos));
+    pos = end;
+  }
+}
+
+}  // namespace quarlo::graphemes
