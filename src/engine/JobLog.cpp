@@ -1,0 +1,203 @@
+// The job log's entries, repeat folding, cap and log file.
+#include "engine/JobLog.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <system_error>
+#include <unistd.h>
+
+#include "model/DataFolder.h"
+#include "model/Localized.h"
+#include "model/MainThreadDispatcher.h"
+
+namespace quarlo {
+
+namespace {
+
+// Writes all of `bytes`, resuming after partial writes; false when a write failed.
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+JobLog::JobLog(std::function<std::filesystem::path()> documentsFolder)
+    : documentsFolder_(documentsFolder ? std::move(documentsFolder) : applicationDataFolder) {}
+
+void JobLog::setReloadLogTableView(MainThreadDispatcher* dispatcher, std::function<void()> reload) {
+  std::lock_guard lock(mutex_);
+  dispatcher_ = dispatcher;
+  reload_ = std::move(reload);
+}
+
+void JobLog::addToImportLog(std::int64_t level, std::optional<std::string_view> text) {
+  if (!text) return;
+  std::lock_guard lock(mutex_);
+  addToImportLogLocked(level, *text);
+}
+
+void JobLog::performAddToImportLog(std::int64_t level, std::optional<std::string_view> text) {
+  addToImportLog(level, text);
+  requestRefresh();
+}
+
+void JobLog::requestRefresh() {
+  MainThreadDispatcher* dispatcher = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    dispatcher = dispatcher_;
+  }
+  if (!dispatcher || refreshPending_.exchange(true)) return;
+  dispatcher->post([this] {
+    refreshPending_.store(false);
+    std::function<void()> reload;
+    {
+      std::lock_guard lock(mutex_);
+      reload = reload_;
+    }
+    if (reload) reload();
+  });
+}
+
+void JobLog::addToImportLogLocked(std::int64_t level, std::string_view text) {
+  if (!prepLogArray_.empty() && prepLogArray_.back().text == text) {
+    ++repeatCount_;
+    return;
+  }
+  if (repeatCount_ > 0) {
+    addEntryLocked(logLevel::Info,
+                   localizedFormat("(Last message repeated %ld times)", {repeatCount_}));
+  }
+  repeatCount_ = 0;
+  addEntryLocked(level, text);
+}
+
+void JobLog::addEntryToPrepLog(std::int64_t level, std::string_view text) {
+  std::lock_guard lock(mutex_);
+  addEntryLocked(level, text);
+}
+
+void JobLog::addEntryLocked(std::int64_t level, std::string_view text) {
+  prepLogArray_.push_back(LogEntry{level, std::string(text)});
+  switch (level) {
+    case logLevel::Info:
+    case logLevel::LogNote: atLeastOneInfo_ = true; break;
+    case logLevel::Warning: atLeastOneWarning_ = true; break;
+    case logLevel::Error: atLeastOneError_ = true; break;
+    default: break;
+  }
+  if (prepLogArray_.size() < kMaxEntries) return;
+  // The failures of this save are added after the list is emptied: added before, they would
+  // reach the cap again and save again, without end, and then be thrown away with the list.
+  std::vector<LogEntry> failures;
+  saveLocked(false, failures);
+  prepLogArray_.clear();
+  addToImportLogLocked(logLevel::LogNote, localized("(Earlier entries are in the log file)"));
+  for (const LogEntry& failure : failures) addToImportLogLocked(failure.level, failure.text);
+}
+
+bool JobLog::saveLogToFile(bool truncate) {
+  std::lock_guard lock(mutex_);
+  std::vector<LogEntry> failures;
+  const bool failed = saveLocked(truncate, failures);
+  for (const LogEntry& failure : failures) addToImportLogLocked(failure.level, failure.text);
+  return failed;
+}
+
+std::filesystem::path JobLog::logFilePath() const {
+  const std::filesystem::path documents = documentsFolder_();
+  if (documents.empty()) return {};
+  return documents / "Log" / "LastLog.txt";
+}
+
+bool JobLog::saveLocked(bool truncate, std::vector<LogEntry>& failures) {
+  const std::filesystem::path documents = documentsFolder_();
+  if (documents.empty()) {
+    failures.push_back({logLevel::Error, localized("Could not find document directory")});
+    return true;
+  }
+  const std::filesystem::path folder = documents / "Log";
+  std::error_code error;
+  const auto status = std::filesystem::status(folder, error);
+  if (!std::filesystem::exists(status)) {
+    // Only the folder itself is made: its parent, the documents folder, must exist.
+    if (!std::filesystem::create_directory(folder, error) && error) {
+      failures.push_back({logLevel::Warning, error.message()});
+      return true;
+    }
+  } else if (!std::filesystem::is_directory(status)) {
+    failures.push_back({logLevel::Warning, localized("Log folder cannot be a file")});
+    return true;
+  }
+  const std::string path = (folder / "LastLog.txt").string();
+
+  if (truncate) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      failures.push_back({logLevel::Error, std::strerror(errno)});
+      return true;
+    }
+    ::close(fd);
+    return false;
+  }
+
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    failures.push_back({logLevel::Error, localizedFormat("Could not open log file, errno %d", {errno})});
+    return true;
+  }
+  // One write for the whole list rather than two per entry.
+  std::string text;
+  for (const LogEntry& entry : prepLogArray_) {
+    if (entry.level == logLevel::LogNote || entry.text.empty()) continue;
+    text.append(entry.text).push_back('\n');
+  }
+  bool failed = false;
+  if (!writeAll(fd, text)) {
+    failures.push_back({logLevel::Error, localizedFormat("Could not append to log file, errno %d", {errno})});
+    failed = true;
+  }
+  ::close(fd);
+  return failed;
+}
+
+void JobLog::clear() {
+  std::lock_guard lock(mutex_);
+  prepLogArray_.clear();
+}
+
+std::vector<LogEntry> JobLog::entries() const {
+  std::lock_guard lock(mutex_);
+  return prepLogArray_;
+}
+
+void JobLog::clearAtLeastOneFlags() {
+  std::lock_guard lock(mutex_);
+  atLeastOneInfo_ = atLeastOneWarning_ = atLeastOneError_ = false;
+}
+
+bool JobLog::atLeastOneInfo() const {
+  std::lock_guard lock(mutex_);
+  return atLeastOneInfo_;
+}
+
+bool JobLog::atLeastOneWarning() const {
+  std::lock_guard lock(mutex_);
+  return atLeastOneWarning_;
+}
+
+bool JobLog::atLeastOneError() const {
+  std::lock_guard lock(mutex_);
+  return atLeastOneError_;
+}
+
+}  // namespace quarlo

@@ -1,0 +1,97 @@
+// The job log: what happened while files were added, scanned and run, as a list of entries
+// (a level and a text) kept in memory and written to Log/LastLog.txt in the application's
+// data folder. The log folds a text that repeats the last entry, moves its entries to the
+// file once it holds 1000 of them, and remembers whether an information, warning or error
+// entry was added since the flags were last cleared.
+//
+// A job run adds entries from its own thread while the owning thread shows, reads and clears
+// the log, so every member is guarded by one mutex. Refresh requests to the owning thread are
+// coalesced: however many entries a run adds, at most one refresh is queued at a time.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quarlo {
+
+class MainThreadDispatcher;
+
+/// Entry levels of the job log.
+namespace logLevel {
+inline constexpr std::int64_t Info = 0;
+inline constexpr std::int64_t Warning = 1;
+inline constexpr std::int64_t Error = 2;
+inline constexpr std::int64_t LogNote = 3;  // about the log itself; never written to the file
+}  // namespace logLevel
+
+struct LogEntry {
+  std::int64_t level = 0;
+  std::string text;
+  bool operator==(const LogEntry&) const = default;
+};
+
+class JobLog {
+ public:
+  /// Entries held in memory before they move to the log file.
+  static constexpr std::size_t kMaxEntries = 1000;
+
+  /// `documentsFolder` gives the folder that holds "Log"; an empty path means there is none.
+  /// By default it is the application's data folder, asked for at every save.
+  explicit JobLog(std::function<std::filesystem::path()> documentsFolder = {});
+  JobLog(const JobLog&) = delete;
+  JobLog& operator=(const JobLog&) = delete;
+
+  /// Where performAddToImportLog sends its refresh request, and what the refresh does
+  /// (reloadLogTableView). Without a dispatcher no refresh is requested.
+  void setReloadLogTableView(MainThreadDispatcher* dispatcher, std::function<void()> reload);
+
+  /// Adds an entry, folding a text equal to the last entry's into the repeat count; a
+  /// missing text is ignored.
+  void addToImportLog(std::int64_t level, std::optional<std::string_view> text);
+  /// addToImportLog, then asks the owning thread, without waiting, to refresh the log view.
+  void performAddToImportLog(std::int64_t level, std::optional<std::string_view> text);
+  /// Appends one entry without the repeat check; at the cap the list moves to the file.
+  void addEntryToPrepLog(std::int64_t level, std::string_view text);
+  /// With `truncate` empties the log file, else appends the list's entries (not level 3, not
+  /// empty texts) to it. Returns true when it failed; the failure is added to the log.
+  bool saveLogToFile(bool truncate);
+
+  /// Empties the list (Clear Log). The repeat count and the flags stay.
+  void clear();
+  /// A copy of the entries in order (prepLogArray).
+  std::vector<LogEntry> entries() const;
+  /// The path of LastLog.txt, or an empty path when there is no documents folder.
+  std::filesystem::path logFilePath() const;
+
+  void clearAtLeastOneFlags();
+  bool atLeastOneInfo() const;
+  bool atLeastOneWarning() const;
+  bool atLeastOneError() const;
+
+ private:
+  void addToImportLogLocked(std::int64_t level, std::string_view text);
+  void addEntryLocked(std::int64_t level, std::string_view text);
+  bool saveLocked(bool truncate, std::vector<LogEntry>& failures);
+  void requestRefresh();
+
+  mutable std::mutex mutex_;
+  std::function<std::filesystem::path()> documentsFolder_;
+  std::vector<LogEntry> prepLogArray_;    // the entries, oldest first
+  std::int64_t repeatCount_ = 0;          // texts suppressed since the last differing one
+  bool atLeastOneInfo_ = false;
+  bool atLeastOneWarning_ = false;
+  bool atLeastOneError_ = false;
+
+  MainThreadDispatcher* dispatcher_ = nullptr;  // set once, before any run starts
+  std::function<void()> reload_;
+  std::atomic<bool> refreshPending_{false};     // a refresh is queued and has not run yet
+};
+
+}  // namespace quarlo
