@@ -114,7 +114,7 @@ std::size_t clusterEnd(std::string_view text, std::size_t pos) {
   return end;
 }
 
-bool isWholeCluster(std::string_view text, std::size_t begin, std::size_t end) {
+bool isWholeClusterSlow(std::string_view text, std::size_t begin, std::size_t end) {
   if (begin >= end) return false;
   std::size_t afterFirst = begin;
   utf8::decode(text, afterFirst);

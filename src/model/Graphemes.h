@@ -18,10 +18,23 @@ namespace quarlo::graphemes {
 /// boundary before the end of `text`; the result is greater than `pos`.
 std::size_t clusterEnd(std::string_view text, std::size_t pos);
 
+/// isWholeCluster for the cases the inline test below does not settle.
+bool isWholeClusterSlow(std::string_view text, std::size_t begin, std::size_t end);
+
 /// True when the bytes [begin, end) of `text` form exactly one whole cluster of `text`:
 /// a boundary at both ends and none between. Only the neighbours are looked at, unless a
 /// pair that needs more context is involved.
-bool isWholeCluster(std::string_view text, std::size_t begin, std::size_t end);
+inline bool isWholeCluster(std::string_view text, std::size_t begin, std::size_t end) {
+  // One ASCII character between ASCII neighbours (the splitter's everyday case): among ASCII
+  // only CR LF holds together.
+  if (end == begin + 1) {
+    const auto c = static_cast<unsigned char>(text[begin]);
+    const auto before = begin > 0 ? static_cast<unsigned char>(text[begin - 1]) : 0;
+    const auto after = end < text.size() ? static_cast<unsigned char>(text[end]) : 0;
+    if ((c | before | after) < 0x80) return !((before == '\r' && c == '\n') || (c == '\r' && after == '\n'));
+  }
+  return isWholeClusterSlow(text, begin, end);
+}
 
 /// True when `text` as a whole is exactly one cluster (the empty text is not).
 bool isSingleCluster(std::string_view text);
