@@ -1,0 +1,159 @@
+// Regular expressions and literal search over UTF-8 texts.
+#include "engine/TextPatterns.h"
+
+#include <cstring>
+
+#include <unicode/utext.h>
+
+namespace quarlo {
+
+namespace {
+
+// A UText over `text` that lives as long as this object; the UTF-8 bytes are not copied.
+class Utf8Text {
+ public:
+  explicit Utf8Text(std::string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    utext_openUTF8(&ut_, text.data(), static_cast<int64_t>(text.size()), &status);
+  }
+  ~Utf8Text() { utext_close(&ut_); }
+  Utf8Text(const Utf8Text&) = delete;
+  Utf8Text& operator=(const Utf8Text&) = delete;
+  UText* get() { return &ut_; }
+
+ private:
+  UText ut_ = UTEXT_INITIALIZER;
+};
+
+}  // namespace
+
+LineRegex::LineRegex(std::string_view pattern, bool caseSensitive) {
+  if (pattern.empty()) return;
+  UErrorCode status = U_ZERO_ERROR;
+  UParseError parseError;
+  const icu::UnicodeString source = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(pattern.data(), static_cast<int32_t>(pattern.size())));
+  pattern_.reset(icu::RegexPattern::compile(source, caseSensitive ? 0 : UREGEX_CASE_INSENSITIVE,
+                                            parseError, status));
+  if (U_FAILURE(status)) {
+    pattern_.reset();
+    return;
+  }
+  matcher_.reset(pattern_->matcher(status));
+  if (U_FAILURE(status)) matcher_.reset();
+}
+
+LineRegex::LineRegex(LineRegex&&) noexcept = default;
+LineRegex& LineRegex::operator=(LineRegex&&) noexcept = default;
+LineRegex::~LineRegex() = default;
+
+bool LineRegex::foundIn(std::string_view text) {
+  return find(text, 0).has_value();
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> LineRegex::find(std::string_view text, std::size_t from) {
+  if (!matcher_) return std::nullopt;
+  Utf8Text input(text);
+  UErrorCode status = U_ZERO_ERROR;
+  matcher_->reset(input.get());
+  std::optional<std::pair<std::size_t, std::size_t>> found;
+  if (matcher_->find(static_cast<int64_t>(from), status) && U_SUCCESS(status)) {
+    found.emplace(static_cast<std::size_t>(matcher_->start64(status)),
+                  static_cast<std::size_t>(matcher_->end64(status)));
+  }
+  matcher_->reset(icu::UnicodeString());  // drop the reference to `text`
+  return found;
+}
+
+bool LineRegex::replaceAll(std::string& text, const icu::UnicodeString& replacement) {
+  if (!matcher_) return false;
+  const icu::UnicodeString input = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  UErrorCode status = U_ZERO_ERROR;
+  matcher_->reset(input);
+  const icu::UnicodeString result = matcher_->replaceAll(replacement, status);
+  matcher_->reset(icu::UnicodeString());
+  if (U_FAILURE(status)) return false;
+  text.clear();
+  result.toUTF8String(text);
+  return true;
+}
+
+std::string escapedForRegex(std::string_view text) {
+  static constexpr std::string_view kSpecial = "\\^$.|?*+()[]{}\t\r\n";
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (char c : text) {
+    if (kSpecial.find(c) != std::string_view::npos) {
+      // Control characters have escape names of their own; the others only need a backslash.
+      switch (c) {
+        case '\t': out += "\\t"; continue;
+        case '\r': out += "\\r"; continue;
+        case '\n': out += "\\n"; continue;
+        default: out.push_back('\\');
+      }
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
+LiteralText::LiteralText(std::string_view text, bool caseSensitive) : text_(text) {
+  if (caseSensitive || text_.empty()) return;
+  const std::string escaped = escapedForRegex(text_);
+  anywhere_.emplace(escaped, false);
+  atStart_.emplace("^" + escaped, false);
+  atEnd_.emplace(escaped + "\\z", false);
+}
+
+bool LiteralText::foundIn(std::string_view in) {
+  if (text_.empty()) return false;
+  if (anywhere_) return anywhere_->foundIn(in);
+  return in.find(text_) != std::string_view::npos;
+}
+
+std::optional<std::size_t> LiteralText::prefixLength(std::string_view in) {
+  if (text_.empty()) return std::nullopt;
+  if (atStart_) {
+    const auto match = atStart_->find(in, 0);
+    if (!match) return std::nullopt;
+    return match->second;
+  }
+  if (!in.starts_with(text_)) return std::nullopt;
+  return text_.size();
+}
+
+std::optional<std::size_t> LiteralText::suffixStart(std::string_view in) {
+  if (text_.empty()) return std::nullopt;
+  if (atEnd_) {
+    const auto match = atEnd_->find(in, 0);
+    if (!match) return std::nullopt;
+    return match->first;
+  }
+  if (!in.ends_with(text_)) return std::nullopt;
+  return in.size() - text_.size();
+}
+
+void LiteralText::replaceAll(std::string& in, std::string_view with) {
+  if (text_.empty()) return;
+  std::string out;
+  std::size_t copied = 0;
+  std::size_t from = 0;
+  while (from <= in.size()) {
+    std::optional<std::pair<std::size_t, std::size_t>> match;
+    if (anywhere_) {
+      match = anywhere_->find(in, from);
+    } else if (const std::size_t at = in.find(text_, from); at != std::string::npos) {
+      match.emplace(at, at + text_.size());
+    }
+    if (!match || match->second == match->first) break;
+    if (copied == 0) out.reserve(in.size() + with.size());
+    out.append(in, copied, match->first - copied).append(with);
+    copied = from = match->second;
+  }
+  if (copied == 0) return;  // no occurrence: the text stays as it is
+  out.append(in, copied, std::string::npos);
+  in = std::move(out);
+}
+
+}  // namespace quarlo
