@@ -1,0 +1,175 @@
+// The string writer of FieldsAndLinesParser: a text is encoded grapheme cluster by cluster,
+// a cluster the target encoding cannot hold whole is replaced by the encode-error
+// replacement, and the bytes of the whole text go out in one write call.
+//
+// Every cluster's bytes end at its first zero byte, so a U+0000 counts as encoded but puts
+// nothing in the output. Texts in the core are well-formed UTF-8, so UTF-8 output is the text
+// itself without its NUL bytes; only the clusters still have to be counted, and plain ASCII
+// is counted a word at a time. Diagnostics for the developer go to standard error.
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "model/Encodings.h"
+#include "model/FieldsAndLinesParser.h"
+#include "model/Graphemes.h"
+#include "model/Utf8.h"
+
+namespace quarlo {
+namespace {
+
+constexpr std::int64_t kUtf8 = 4;
+
+// The bytes of `text` in single-byte `encoding`, cut at the first zero byte, or nullopt when
+// one of its code points has no byte there.
+std::optional<std::string> encodeSingleByteText(std::string_view text, std::int64_t encoding) {
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::optional<unsigned char> byte = encodings::encodeSingleByte(encoding, utf8::decode(text, i));
+    if (!byte) return std::nullopt;
+    bytes.push_back(static_cast<char>(*byte));
+  }
+  if (const std::size_t zero = bytes.find('\0'); zero != std::string::npos) bytes.resize(zero);
+  return bytes;
+}
+
+// True when `encoding` writes every ASCII character as its own byte, so ASCII clusters can be
+// copied without a table lookup. Checked once per known encoding against its table.
+bool keepsAscii(std::int64_t encoding) {
+  static const std::array<bool, 3> known = [] {
+    std::array<bool, 3> result{};
+    const std::int64_t codes[] = {1, 12, 30};
+    for (std::size_t k = 0; k < 3; ++k) {
+      result[k] = true;
+      for (char32_t cp = 0; cp < 0x80; ++cp) {
+        if (encodings::encodeSingleByte(codes[k], cp) != static_cast<unsigned char>(cp)) result[k] = false;
+      }
+    }
+    return result;
+  }();
+  switch (encoding) {
+    case 1: return known[0];
+    case 12: return known[1];
+    case 30: return known[2];
+    default: return false;
+  }
+}
+
+// Number of clusters of a well-formed UTF-8 text.
+std::int64_t countClusters(std::string_view text) {
+  std::int64_t count = 0;
+  std::size_t pos = 0;
+  const std::size_t n = text.size();
+  while (pos < n) {
+    // Eight ASCII bytes without a CR: the first seven are whole clusters whatever follows.
+    if (pos + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + pos, 8);
+      constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+      const std::uint64_t cr = word ^ (kOnes * '\r');
+      const bool hasCr = ((cr - kOnes) & ~cr & (kOnes * 0x80)) != 0;
+      if ((word & (kOnes * 0x80)) == 0 && !hasCr) {
+        count += 7;
+        pos += 7;
+        continue;
+      }
+    }
+    pos = graphemes::clusterEnd(text, pos);
+    ++count;
+  }
+  return count;
+}
+
+void appendWithoutNuls(std::string& out, std::string_view text) {
+  for (std::size_t start = 0;;) {
+    const std::size_t zero = text.find('\0', start);
+    if (zero == std::string_view::npos) {
+      out.append(text.substr(start));
+      return;
+    }
+    out.append(text.substr(start, zero - start));
+    start = zero + 1;
+  }
+}
+
+class SingleByteEncoder {
+ public:
+  SingleByteEncoder(std::int64_t encoding, std::string_view replacement)
+      : encoding_(encoding), replacement_(replacement), asciiKept_(keepsAscii(encoding)) {}
+
+  /// Appends the bytes of `cluster` (or of the replacement) to `out`; false when neither
+  /// can be encoded and the cluster was dropped.
+  bool encode(std::string_view cluster, std::string& out) {
+    const auto lead = static_cast<unsigned char>(cluster[0]);
+    if (asciiKept_ && cluster.size() == 1 && lead < 0x80) {
+      if (lead != 0) out.push_back(static_cast<char>(lead));
+      return true;
+    }
+    if (std::optional<std::string> bytes = encodeSingleByteText(cluster, encoding_)) {
+      out += *bytes;
+      return true;
+    }
+    if (!replacementBytes_) replacementBytes_ = encodeSingleByteText(replacement_, encoding_);
+    if (!*replacementBytes_) {
+      const std::string shown(replacement_);
+      std::fprintf(stderr, "Could not encode replacement string [%s]\n", shown.c_str());
+      return false;
+    }
+    out += **replacementBytes_;
+    return true;
+  }
+
+ private:
+  std::int64_t encoding_;
+  std::string_view replacement_;
+  bool asciiKept_;
+  std::optional<std::optional<std::string>> replacementBytes_;  // encoded once, when first needed
+};
+
+}  // namespace
+
+std::int64_t FieldsAndLinesParser::encodeString(std::string_view text, std::int64_t encoding,
+                                                std::string_view encodeErrorReplacement,
+                                                std::int64_t& encodedCharacters, std::string& out) {
+  const std::size_t before = out.size();
+  if (text.empty()) return 0;
+  if (encoding == kUtf8) {
+    encodedCharacters += countClusters(text);
+    appendWithoutNuls(out, text);
+    return static_cast<std::int64_t>(out.size() - before);
+  }
+  SingleByteEncoder encoder(encoding, encodeErrorReplacement);
+  graphemes::forEachCluster(text, [&](std::string_view cluster) {
+    if (encoder.encode(cluster, out)) ++encodedCharacters;
+  });
+  return static_cast<std::int64_t>(out.size() - before);
+}
+
+std::int64_t FieldsAndLinesParser::writeStringToFileDescriptor(int fd, std::string_view text, std::int64_t encoding,
+                                                               std::string_view encodeErrorReplacement,
+                                                               std::int64_t& encodedCharacters) {
+  if (text.empty()) return 0;
+  // One buffer per thread: the run writes every output line through here.
+  thread_local std::string bytes;
+  bytes.clear();
+  encodeString(text, encoding, encodeErrorReplacement, encodedCharacters, bytes);
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t result = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (result < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      std::fprintf(stderr, "Could not write string [%s] to file, errno: %d\n", bytes.c_str() + written, error);
+      errno = error;
+      return -1;
+    }
+    written += static_cast<std::size_t>(result);
+  }
+  return static_cast<std::int64_t>(written);
+}
+
+}  // namespace quarlo
