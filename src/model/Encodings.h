@@ -21,4 +21,9 @@ std::optional<char32_t> decodeSingleByte(std::int64_t encoding, unsigned char by
 /// it. For UTF-8, nullopt.
 std::optional<unsigned char> encodeSingleByte(std::int64_t encoding, char32_t codePoint);
 
+/// True when single-byte `encoding` decodes every byte 0x00-0x7F to the same code point, so a
+/// reader may copy runs of such bytes without looking them up. False for codes the system
+/// does not know.
+bool asciiIsIdentity(std::int64_t encoding);
+
 }  // namespace quarlo::encodings

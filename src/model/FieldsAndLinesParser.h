@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -108,9 +109,16 @@ class FieldsAndLinesParser {
                                                   std::int64_t& encodedCharacters);
 
  private:
+  struct ReaderState;  // settings of the last line read, derived scan tables, looked-ahead text
+  class LineRead;      // the work of one readLineFrom call
+
+  /// Reads the next block into the buffer: the byte count, 0 at end of file, -1 on failure.
+  long refillInputBuffer(int fd);
+
   unsigned char inputBuffer_[kInputBufferSize + 1];  // last byte stays zero
   std::uint64_t inputBufferIndex_ = 0;               // next byte to hand out
   std::uint64_t bytesReadIntoInputBuffer_ = 0;       // valid bytes in the buffer
+  std::unique_ptr<ReaderState> state_;
 };
 
 }  // namespace quarlo

@@ -1,0 +1,499 @@
+// The line reader of FieldsAndLinesParser: decodes a file's bytes itself, one line per call.
+//
+// Results are those of decoding one character at a time (every character through the rules,
+// the quote test and the separator test), but the work is not: runs of bytes that decode to
+// themselves and that no rule, quote or separator can notice are found with a block scanner
+// and appended whole; only the bytes that can change something go through the per-character
+// path. The scan tables are derived once per setting and reused while the caller keeps
+// reading with the same setting, which is every call of a pass.
+//
+// A length cut (the pending text reached kMaxLinePieceUnits) never splits or duplicates a
+// line separator: before a piece is handed out the reader looks at the characters just past
+// the cut, and when the separator begins there (or began in the last units of the piece) it
+// ends that piece as an ordinary line. Characters looked at in vain are kept and taken as the
+// start of the next call.
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "model/Encodings.h"
+#include "model/FieldsAndLinesParser.h"
+#include "model/LineScanner.h"
+#include "model/Localized.h"
+#include "model/Utf8.h"
+
+namespace quarlo {
+namespace {
+
+constexpr std::int64_t kUtf8 = 4;
+constexpr std::int64_t kAscii = 1;
+constexpr char32_t kNoCharacter = 0xFFFFFFFF;
+
+// One character as the line loop sees it.
+struct Item {
+  std::string_view text;     // the character after the rules, or the decode-error replacement
+  std::uint8_t repeat = 1;   // an undecodable UTF-8 sequence puts the replacement once per byte
+  bool testable = true;      // compared with the quote and the line separator
+};
+
+enum class Source { kItem, kEnd };
+
+bool isControl(std::string_view character) {
+  const auto lead = static_cast<unsigned char>(character[0]);
+  return lead < 0x20 || lead == 0x7F;
+}
+
+bool isOutsideBmp(std::string_view character) { return static_cast<unsigned char>(character[0]) >= 0xF0; }
+
+bool contains(std::string_view text, std::string_view part) {
+  return !text.empty() && text.find(part) != std::string_view::npos;
+}
+
+// The rules applied to one character. The result is always the character itself or the
+// replacement of the last rule that applied, so it can be returned as a view without copying.
+std::string_view applyRules(std::string_view character, const CharacterReplacementRules& rules,
+                            std::string_view quote, std::string_view lineSeparator,
+                            std::string_view columnSeparator) {
+  std::string_view result = character;
+  if (character.empty()) return result;
+  for (const CharacterReplacementRule& rule : rules) {
+    if (const auto* selectorClass = std::get_if<std::int64_t>(&rule.selector)) {
+      const bool selected = (*selectorClass == 1 && isControl(character)) ||
+                            (*selectorClass == 2 && isOutsideBmp(character));
+      if (!selected) continue;
+      if (contains(quote, result) || contains(lineSeparator, result) || contains(columnSeparator, result)) {
+        continue;
+      }
+      result = rule.replacement;
+    } else if (result == std::get<std::string>(rule.selector)) {
+      result = rule.replacement;
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+// Everything of a pass that outlives one call: the setting the tables were derived from, the
+// tables, the characters a length cut looked ahead at, and an end of input met while looking.
+struct FieldsAndLinesParser::ReaderState {
+  struct Carried {
+    std::string text;
+    std::uint8_t repeat;
+    bool testable;
+  };
+  enum class End { kNone, kEndOfFile, kFailed };
+
+  bool configured = false;
+  std::int64_t encoding = 0;
+  std::string quote, lineSeparator, columnSeparator, replacement;
+  CharacterReplacementRules rules;
+
+  std::array<char32_t, 256> decodeTable{};  // single-byte encodings: code point or kNoCharacter
+  std::array<std::uint8_t, 256> classes{};
+  linescan::StopScanner scanner;
+  bool bulk = false;           // plain ASCII runs may be copied whole
+  bool multibyteBulk = false;  // well-formed UTF-8 sequences may be copied with the run
+  std::size_t separatorUnits = 0;
+
+  std::vector<Carried> carry;  // looked ahead at by the last cut, taken first by the next call
+  std::size_t carryNext = 0;
+  End end = End::kNone;
+  int endErrno = 0;
+  unsigned char scratch[4] = {};  // the bytes of the character being decoded
+
+  void configure(std::int64_t encodingCode, std::string_view quoteText, std::string_view separator,
+                 std::string_view columnSeparatorText, const CharacterReplacementRules* ruleList,
+                 std::string_view decodeErrorReplacement) {
+    static const CharacterReplacementRules kNoRules;
+    const CharacterReplacementRules& wanted = ruleList != nullptr ? *ruleList : kNoRules;
+    if (configured && encoding == encodingCode && quote == quoteText && lineSeparator == separator &&
+        columnSeparator == columnSeparatorText && replacement == decodeErrorReplacement && rules == wanted) {
+      return;
+    }
+    configured = true;
+    encoding = encodingCode;
+    quote = quoteText;
+    lineSeparator = separator;
+    columnSeparator = columnSeparatorText;
+    replacement = decodeErrorReplacement;
+    rules = wanted;
+    separatorUnits = utf8::utf16Length(lineSeparator);
+    for (int b = 0; b < 256; ++b) {
+      const auto cp = encodings::decodeSingleByte(encoding, static_cast<unsigned char>(b));
+      decodeTable[b] = cp ? *cp : kNoCharacter;
+    }
+
+    bool controlRule = false;
+    bool nonAsciiRule = false;
+    std::array<bool, 128> selectedAscii{};
+    for (const CharacterReplacementRule& rule : rules) {
+      if (const auto* selectorClass = std::get_if<std::int64_t>(&rule.selector)) {
+        controlRule = controlRule || *selectorClass == 1;
+        nonAsciiRule = nonAsciiRule || *selectorClass == 2;
+        continue;
+      }
+      const std::string& selector = std::get<std::string>(rule.selector);
+      if (selector.size() == 1 && static_cast<unsigned char>(selector[0]) < 0x80) {
+        selectedAscii[static_cast<unsigned char>(selector[0])] = true;
+      } else if (!selector.empty() && static_cast<unsigned char>(selector[0]) >= 0x80) {
+        nonAsciiRule = true;
+      }
+    }
+    const bool asciiQuote = quote.size() == 1 && static_cast<unsigned char>(quote[0]) < 0x80;
+    const bool asciiSeparatorEnd =
+        lineSeparator.empty() || static_cast<unsigned char>(lineSeparator.back()) < 0x80;
+    for (int b = 0; b < 256; ++b) {
+      std::uint8_t byteClass = linescan::kPlain;
+      if (b >= 0x80 || selectedAscii[b] || (controlRule && (b < 0x20 || b == 0x7F))) {
+        byteClass = linescan::kSlow;
+      } else if ((asciiQuote && b == static_cast<unsigned char>(quote[0])) ||
+                 (!lineSeparator.empty() && b == static_cast<unsigned char>(lineSeparator.back()))) {
+        byteClass = linescan::kSpecial;
+      }
+      classes[b] = byteClass;
+    }
+    scanner.configure(classes, controlRule);
+    bulk = encoding == kUtf8 || encodings::asciiIsIdentity(encoding);
+    const bool quoteIsAscii =
+        std::all_of(quote.begin(), quote.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    multibyteBulk = encoding == kUtf8 && !nonAsciiRule && quoteIsAscii && asciiSeparatorEnd;
+  }
+};
+
+// One call of readLineFrom. The pending text is kept at the end of the caller's `into` (from
+// `base_` on), so a line is appended where it is built and never copied.
+class FieldsAndLinesParser::LineRead {
+ public:
+  LineRead(FieldsAndLinesParser& parser, int fd, std::string& into, ReadCounters& stats,
+           std::string* errors)
+      : parser_(parser), state_(*parser.state_), fd_(fd), into_(into), stats_(stats), errors_(errors),
+        base_(into.size()) {
+    if (into_.capacity() < base_ + kMaxLinePieceUnits) into_.reserve(base_ + kMaxLinePieceUnits);
+  }
+
+  std::int32_t run() {
+    for (;;) {
+      Item item;
+      if (state_.carryNext < state_.carry.size()) {
+        nextItem(item);
+        if (take(item)) return kReadLine;
+        continue;
+      }
+      if (!fill()) return finish();
+      if (state_.bulk) {
+        const Bulk outcome = bulkRun();
+        if (outcome == Bulk::kReturned) return kReadLine;
+        if (outcome == Bulk::kNeedBytes) continue;
+      }
+      if (decodeOne(item) == Source::kEnd) return finish();
+      if (take(item)) return kReadLine;
+    }
+  }
+
+ private:
+  enum class Bulk { kReturned, kNeedBytes, kSlowByte };
+
+  // Makes sure a byte is waiting; false at the end of the input (state_.end says which end).
+  bool fill() {
+    if (parser_.inputBufferIndex_ < parser_.bytesReadIntoInputBuffer_) return true;
+    if (state_.end != ReaderState::End::kNone) return false;
+    const long n = parser_.refillInputBuffer(fd_);
+    if (n > 0) return true;
+    state_.endErrno = n < 0 ? errno : 0;
+    state_.end = n < 0 ? ReaderState::End::kFailed : ReaderState::End::kEndOfFile;
+    return false;
+  }
+
+  unsigned char nextByte() {
+    ++stats_.bytesRead;
+    return parser_.inputBuffer_[parser_.inputBufferIndex_++];
+  }
+
+  void message(std::string text) {
+    if (errors_ != nullptr) errors_->append(text);
+  }
+
+  // Decodes one character from the bytes, one at a time, crossing block boundaries as needed.
+  Source decodeOne(Item& item) {
+    if (!fill()) return Source::kEnd;
+    if (state_.encoding == kUtf8) return decodeUtf8(item);
+    const unsigned char byte = nextByte();
+    const char32_t cp = state_.decodeTable[byte];
+    item = Item{state_.replacement, 1, true};
+    if (cp == kNoCharacter) {
+      if (state_.encoding != kAscii) {
+        message(localizedFormat("Could not init single-byte character [%d].",
+                                {static_cast<std::int64_t>(static_cast<signed char>(byte))}));
+      }
+      return Source::kItem;
+    }
+    ++stats_.charactersDecoded;
+    std::string encoded;  // short-string storage: no allocation
+    utf8::append(encoded, cp);
+    std::memcpy(state_.scratch, encoded.data(), encoded.size());
+    item.text = rulesFor(std::string_view(reinterpret_cast<const char*>(state_.scratch), encoded.size()));
+    return Source::kItem;
+  }
+
+  // A sequence takes as many bytes as its first byte announces, whatever they are; at the end
+  // of the input an unfinished sequence is dropped without a message.
+  Source decodeUtf8(Item& item) {
+    unsigned char* sequence = state_.scratch;
+    sequence[0] = nextByte();
+    const std::size_t length = utf8::sequenceLength(sequence[0]);
+    for (std::size_t n = 1; n < length; ++n) {
+      if (!fill()) return Source::kEnd;
+      sequence[n] = nextByte();
+    }
+    if (linescan::isWellFormedUtf8(sequence, length)) {
+      ++stats_.charactersDecoded;
+      item = Item{rulesFor(std::string_view(reinterpret_cast<const char*>(sequence), length)), 1, true};
+      return Source::kItem;
+    }
+    message(localizedFormat("Invalid %d-byte UTF-8 character.", {static_cast<std::int64_t>(length)}));
+    item = Item{state_.replacement, static_cast<std::uint8_t>(length), false};
+    return Source::kItem;
+  }
+
+  std::string_view rulesFor(std::string_view character) const {
+    if (state_.rules.empty()) return character;
+    return applyRules(character, state_.rules, state_.quote, state_.lineSeparator, state_.columnSeparator);
+  }
+
+  // The next character: first what a cut looked ahead at, then the bytes.
+  Source nextItem(Item& item) {
+    if (state_.carryNext < state_.carry.size()) {
+      const ReaderState::Carried& carried = state_.carry[state_.carryNext++];
+      item = Item{carried.text, carried.repeat, carried.testable};
+      return Source::kItem;
+    }
+    state_.carry.clear();
+    state_.carryNext = 0;
+    return decodeOne(item);
+  }
+
+  void append(const Item& item) {
+    for (std::uint8_t i = 0; i < item.repeat; ++i) into_.append(item.text);
+    units_ += utf8::utf16Length(item.text) * item.repeat;
+  }
+
+  bool endsWithSeparator() const {
+    const std::string& separator = state_.lineSeparator;
+    return into_.size() - base_ >= separator.size() &&
+           std::memcmp(into_.data() + into_.size() - separator.size(), separator.data(), separator.size()) == 0;
+  }
+
+  // The loop body for one character; true when the call is to return a line.
+  bool take(const Item& item) {
+    append(item);
+    if (item.testable) {
+      if (!state_.quote.empty() && item.text == state_.quote) inQuotes_ = !inQuotes_;
+      if (!state_.lineSeparator.empty() && !inQuotes_ && endsWithSeparator()) {
+        endLine();
+        return true;
+      }
+    }
+    if (units_ >= kMaxLinePieceUnits) {
+      cut();
+      return true;
+    }
+    return false;
+  }
+
+  void endLine() {
+    into_.resize(into_.size() - state_.lineSeparator.size());
+    ++stats_.linesRead;
+    if (units_ - state_.separatorUnits >= kMaxLinePieceUnits) ++stats_.maxLengthLinesRead;
+  }
+
+  void cut();
+  Bulk bulkRun();
+  std::int32_t finish();
+
+  FieldsAndLinesParser& parser_;
+  ReaderState& state_;
+  const int fd_;
+  std::string& into_;
+  ReadCounters& stats_;
+  std::string* errors_;
+  const std::size_t base_;
+  std::size_t units_ = 0;  // UTF-16 code units of the pending text
+  bool inQuotes_ = false;
+};
+
+// The pending text reached the limit without ending at an unquoted separator. When the
+// separator begins in its last units or right after it, the piece ends there as a line;
+// otherwise the piece is handed out and what was looked at waits for the next call.
+void FieldsAndLinesParser::LineRead::cut() {
+  const std::string& separator = state_.lineSeparator;
+  const std::size_t cutAt = into_.size();
+  if (separator.empty()) {
+    ++stats_.maxLengthLinesRead;
+    return;
+  }
+  const std::size_t firstStart = std::max(base_, cutAt - std::min(cutAt, separator.size() - 1));
+  std::vector<ReaderState::Carried> lookedAt;
+  bool lastTestable = false;
+  for (;;) {
+    bool viable = false;
+    std::size_t found = std::string::npos;
+    for (std::size_t start = firstStart; start <= cutAt; ++start) {
+      const std::string_view tail(into_.data() + start, into_.size() - start);
+      if (tail.size() < separator.size()) {
+        viable = viable || std::string_view(separator).starts_with(tail);
+      } else if (lastTestable && tail == separator) {
+        found = start;
+      }
+    }
+    if (found != std::string::npos) {
+      const std::size_t separatorUnitsInPiece = utf8::utf16Length(
+          std::string_view(into_.data() + found, cutAt - found));
+      into_.resize(found);
+      ++stats_.linesRead;
+      if (units_ - separatorUnitsInPiece >= kMaxLinePieceUnits) ++stats_.maxLengthLinesRead;
+      return;  // anything not yet taken from the old carry stays queued
+    }
+    if (!viable) break;
+    Item item;
+    if (nextItem(item) == Source::kEnd) break;  // the end is remembered and reported next call
+    if (item.text.empty()) continue;            // a removed character changes nothing
+    lookedAt.push_back({std::string(item.text), item.repeat, item.testable});
+    for (std::uint8_t i = 0; i < item.repeat; ++i) into_.append(item.text);
+    lastTestable = item.testable;
+  }
+  into_.resize(cutAt);
+  ++stats_.maxLengthLinesRead;
+  for (std::size_t i = state_.carryNext; i < state_.carry.size(); ++i) lookedAt.push_back(std::move(state_.carry[i]));
+  state_.carry = std::move(lookedAt);
+  state_.carryNext = 0;
+}
+
+// Copies plain bytes (and, for UTF-8, well-formed sequences no rule, quote or separator can
+// notice) straight from the buffer, handling quote and separator bytes inline. Stops at a
+// byte that needs the per-character path, at the end of the buffer, or when a line is done.
+FieldsAndLinesParser::LineRead::Bulk FieldsAndLinesParser::LineRead::bulkRun() {
+  const unsigned char* const buffer = parser_.inputBuffer_;
+  const unsigned char* const end = buffer + parser_.bytesReadIntoInputBuffer_;
+  const unsigned char* p = buffer + parser_.inputBufferIndex_;
+  const unsigned char* start = p;
+  std::int64_t characters = 0;
+  const auto flush = [&] {
+    into_.append(reinterpret_cast<const char*>(start), static_cast<std::size_t>(p - start));
+    stats_.bytesRead += p - start;
+    stats_.charactersDecoded += characters;
+    parser_.inputBufferIndex_ = static_cast<std::uint64_t>(p - buffer);
+    characters = 0;
+    start = p;
+  };
+  for (;;) {
+    if (units_ >= kMaxLinePieceUnits) {  // a pair of code units or an inline byte reached it
+      flush();
+      cut();
+      return Bulk::kReturned;
+    }
+    const std::size_t room = kMaxLinePieceUnits - units_;
+    const unsigned char* runEnd = p + std::min<std::size_t>(static_cast<std::size_t>(end - p), room);
+    const unsigned char* q = state_.scanner.find(p, runEnd);
+    characters += q - p;
+    units_ += static_cast<std::size_t>(q - p);
+    p = q;
+    if (units_ >= kMaxLinePieceUnits) continue;
+    if (p == end) {
+      flush();
+      return Bulk::kNeedBytes;
+    }
+    const unsigned char byte = *p;
+    if (state_.classes[byte] == linescan::kSpecial) {
+      ++p;
+      ++characters;
+      ++units_;
+      flush();
+      if (state_.quote.size() == 1 && byte == static_cast<unsigned char>(state_.quote[0])) inQuotes_ = !inQuotes_;
+      if (!inQuotes_ && !state_.lineSeparator.empty() &&
+          byte == static_cast<unsigned char>(state_.lineSeparator.back()) && endsWithSeparator()) {
+        endLine();
+        return Bulk::kReturned;
+      }
+      continue;
+    }
+    if (byte < 0x80 || !state_.multibyteBulk) {
+      flush();
+      return Bulk::kSlowByte;
+    }
+    const std::size_t length = utf8::sequenceLength(byte);
+    if (static_cast<std::size_t>(end - p) < length || !linescan::isWellFormedUtf8(p, length)) {
+      flush();
+      return Bulk::kSlowByte;
+    }
+    p += length;
+    ++characters;
+    units_ += length == 4 ? 2 : 1;
+  }
+}
+
+std::int32_t FieldsAndLinesParser::LineRead::finish() {
+  if (state_.end == ReaderState::End::kFailed) {
+    into_.resize(base_);
+    message(localizedFormat("Error reading file: %d", {static_cast<std::int64_t>(state_.endErrno)}));
+    return kReadFailed;
+  }
+  if (into_.size() > base_) ++stats_.linesRead;
+  return kReadEndOfFile;
+}
+
+FieldsAndLinesParser::FieldsAndLinesParser() : state_(std::make_unique<ReaderState>()) {
+  std::memset(inputBuffer_, 0, sizeof inputBuffer_);
+}
+
+FieldsAndLinesParser::~FieldsAndLinesParser() = default;
+
+std::string FieldsAndLinesParser::stringForEncoding(std::int64_t encoding) {
+  switch (encoding) {
+    case 1: return localized("ASCII");
+    case 4: return localized("UTF-8");
+    case 12: return localized("Windows CP1252");
+    case 30: return localized("Mac Roman");
+    default: return localized("(Unknown)");
+  }
+}
+
+long FieldsAndLinesParser::refillInputBuffer(int fd) {
+  const ssize_t n = ::read(fd, inputBuffer_, kInputBufferSize);
+  if (n <= 0) return n < 0 ? -1 : 0;
+  bytesReadIntoInputBuffer_ = static_cast<std::uint64_t>(n);
+  inputBufferIndex_ = 0;
+  inputBuffer_[n] = 0;
+  return n;
+}
+
+int FieldsAndLinesParser::readCharFrom(int fd, unsigned char& into) {
+  if (inputBufferIndex_ >= bytesReadIntoInputBuffer_) {
+    const long n = refillInputBuffer(fd);
+    if (n <= 0) return n < 0 ? -1 : 0;
+  }
+  into = inputBuffer_[inputBufferIndex_++];
+  return 1;
+}
+
+std::int32_t FieldsAndLinesParser::readLineFrom(int fd, std::int64_t encoding, std::string_view quoteString,
+                                                std::string_view lineSeparator, std::string_view columnSeparator,
+                                                std::string& into, const CharacterReplacementRules* rules,
+                                                std::optional<std::string_view> decodeErrorReplacement,
+                                                ReadCounters& stats, std::string* errorString) {
+  state_->configure(encoding, quoteString, lineSeparator, columnSeparator, rules,
+                    decodeErrorReplacement.value_or("?"));
+  return LineRead(*this, fd, into, stats, errorString).run();
+}
+
+std::string FieldsAndLinesParser::characterString(std::string_view character, const CharacterReplacementRules* rules,
+                                                  std::string_view quoteString, std::string_view lineSeparator,
+                                                  std::string_view columnSeparator) {
+  if (rules == nullptr) return std::string(character);
+  return std::string(applyRules(character, *rules, quoteString, lineSeparator, columnSeparator));
+}
+
+}  // namespace quarlo

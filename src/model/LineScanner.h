@@ -1,0 +1,114 @@
+// Private helpers of the line reader: the byte scanner that finds, a block at a time, the few
+// bytes a line read must look at one by one, and the well-formed UTF-8 test. Most input is
+// long runs of bytes that decode to themselves and touch no rule, quote or separator; the
+// reader copies such runs whole and only stops where something can happen.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace quarlo::linescan {
+
+/// What the reader does with a byte met in a run.
+enum ByteClass : std::uint8_t {
+  kPlain = 0,    // decodes to itself and nothing looks at it: copied with its run
+  kSpecial = 1,  // an ASCII quote or last byte of the line separator: handled inline
+  kSlow = 2,     // needs full decoding (non-ASCII, undefined, or selected by a rule)
+};
+
+/// Finds the first non-plain byte of a range. Up to five ASCII bytes plus the control range
+/// are tested sixteen at a time; larger sets fall back to the class table.
+class StopScanner {
+ public:
+  /// `classes` gives each byte's class; `controlsStop` says that 0x00-0x1F and 0x7F are all
+  /// non-plain (a control-character rule is active), which costs one comparison, not 33.
+  void configure(const std::array<std::uint8_t, 256>& classes, bool controlsStop) {
+    classes_ = &classes;
+    std::size_t count = 0;
+    std::uint8_t needles[5] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF};  // 0xFF already stops as >= 0x80
+    if (controlsStop) needles[count++] = 0x7F;
+    vectorized_ = true;
+    for (int b = controlsStop ? 0x20 : 0x00; b < 0x80; ++b) {
+      if (b == 0x7F && controlsStop) continue;
+      if (classes[b] == kPlain) continue;
+      if (count == 5) {
+        vectorized_ = false;
+        break;
+      }
+      needles[count++] = static_cast<std::uint8_t>(b);
+    }
+    // Bytes 0x80 and up always stop, so a signed "less than 0" threshold adds nothing.
+    controlLimit_ = controlsStop ? 0x20 : 0x00;
+    for (std::size_t i = 0; i < 5; ++i) needles_[i] = needles[i];
+  }
+
+  /// The first byte in [p, end) whose class is not kPlain, or `end`.
+  const unsigned char* find(const unsigned char* p, const unsigned char* end) const {
+#if defined(__SSE2__)
+    if (vectorized_) {
+      const __m128i limit = _mm_set1_epi8(static_cast<char>(controlLimit_));
+      const __m128i n0 = _mm_set1_epi8(static_cast<char>(needles_[0]));
+      const __m128i n1 = _mm_set1_epi8(static_cast<char>(needles_[1]));
+      const __m128i n2 = _mm_set1_epi8(static_cast<char>(needles_[2]));
+      const __m128i n3 = _mm_set1_epi8(static_cast<char>(needles_[3]));
+      const __m128i n4 = _mm_set1_epi8(static_cast<char>(needles_[4]));
+      while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i m = _mm_or_si128(v, _mm_cmplt_epi8(v, limit));  // high bit: >= 0x80 or control
+        m = _mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(v, n0), _mm_cmpeq_epi8(v, n1)));
+        m = _mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(v, n2), _mm_cmpeq_epi8(v, n3)));
+        m = _mm_or_si128(m, _mm_cmpeq_epi8(v, n4));
+        const int mask = _mm_movemask_epi8(m);
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+      }
+    }
+#endif
+    while (p < end && (*classes_)[*p] == kPlain) ++p;
+    return p;
+  }
+
+ private:
+  const std::array<std::uint8_t, 256>* classes_ = nullptr;
+  std::uint8_t needles_[5] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  std::uint8_t controlLimit_ = 0;
+  bool vectorized_ = false;
+};
+
+/// True when the `length` bytes at `s` form one well-formed UTF-8 sequence (the Unicode table
+/// of well-formed byte sequences: no overlong forms, no surrogates, nothing past U+10FFFF).
+inline bool isWellFormedUtf8(const unsigned char* s, std::size_t length) {
+  const auto cont = [](unsigned char c) { return c >= 0x80 && c <= 0xBF; };
+  const unsigned char lead = s[0];
+  switch (length) {
+    case 1:
+      return lead < 0x80;
+    case 2:
+      return lead >= 0xC2 && lead <= 0xDF && cont(s[1]);
+    case 3: {
+      const unsigned char b1 = s[1];
+      bool second;
+      if (lead == 0xE0) second = b1 >= 0xA0 && b1 <= 0xBF;
+      else if (lead == 0xED) second = b1 >= 0x80 && b1 <= 0x9F;
+      else second = lead >= 0xE1 && lead <= 0xEF && cont(b1);
+      return second && cont(s[2]);
+    }
+    case 4: {
+      const unsigned char b1 = s[1];
+      bool second;
+      if (lead == 0xF0) second = b1 >= 0x90 && b1 <= 0xBF;
+      else if (lead == 0xF4) second = b1 >= 0x80 && b1 <= 0x8F;
+      else second = lead >= 0xF1 && lead <= 0xF3 && cont(b1);
+      return second && cont(s[2]) && cont(s[3]);
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace quarlo::linescan
