@@ -1,81 +1,113 @@
 // The field splitter and the add-quotes rule of FieldsAndLinesParser.
 //
 // The splitter is on the hot path of every job run, so it does not walk the line cluster by
-// cluster. It jumps with memchr from one occurrence of the separator's or the quote's bytes
-// to the next, and only there asks whether the occurrence is a whole grapheme cluster (a
-// separator followed by a combining mark, or the LF of a CR LF, is text, not a separator).
-// Everything between two occurrences is copied into the field as one slice.
-#include <cstring>
-
+// cluster. It finds the positions of the separator's and the quote's first bytes sixteen
+// bytes at a time, and only there asks whether the separator or quote stands as a whole
+// grapheme cluster (a separator followed by a combining mark, or the LF of a CR LF, is text,
+// not a separator). Everything between two occurrences is copied into the field as one slice.
 #include "model/FieldsAndLinesParser.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+
 #include "model/Graphemes.h"
 
 namespace quarlo {
 namespace {
 
-// Finds the occurrences of one single-cluster text in a line, in order.
-class OccurrenceScanner {
+// The positions of a line where one of two bytes stands, in ascending order, found sixteen
+// bytes at a time: a line of short fields would otherwise pay a memchr call per field.
+class ByteCandidates {
  public:
-  OccurrenceScanner(std::string_view line, std::string_view needle) : line_(line), needle_(needle) {
-    if (needle_.empty() || !graphemes::isSingleCluster(needle_)) needle_ = {};
-  }
+  ByteCandidates(std::string_view line, char a, char b) : line_(line), a_(a), b_(b) { load(0); }
 
-  bool active() const { return !needle_.empty(); }
-  std::size_t length() const { return needle_.size(); }
-
-  /// The first byte position at or after `from` where the needle's bytes stand, or npos.
-  std::size_t find(std::size_t from) const {
-    if (needle_.empty()) return std::string_view::npos;
-    while (from + needle_.size() <= line_.size()) {
-      const void* hit = std::memchr(line_.data() + from, needle_[0], line_.size() - from);
-      if (hit == nullptr) return std::string_view::npos;
-      const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - line_.data());
-      if (line_.compare(at, needle_.size(), needle_) == 0) return at;
-      from = at + 1;
+  /// The next position, or npos after the last.
+  std::size_t next() {
+    while (mask_ == 0) {
+      if (base_ + kBlock >= line_.size()) return std::string_view::npos;
+      load(base_ + kBlock);
     }
-    return std::string_view::npos;
+    const auto bit = static_cast<std::size_t>(__builtin_ctz(mask_));
+    mask_ &= mask_ - 1;
+    return base_ + bit;
   }
 
-  /// The first position at or after `from` where the needle stands as a whole cluster, or npos.
-  std::size_t findWhole(std::size_t from) const {
-    for (std::size_t at = find(from); at != std::string_view::npos; at = find(at + 1)) {
-      if (graphemes::isWholeCluster(line_, at, at + needle_.size())) return at;
+ private:
+  static constexpr std::size_t kBlock = 16;
+
+  void load(std::size_t base) {
+    base_ = base;
+    mask_ = 0;
+    if (base + kBlock <= line_.size()) {
+#if defined(__SSE2__)
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line_.data() + base));
+      const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(a_)), _mm_cmpeq_epi8(block, _mm_set1_epi8(b_)));
+      mask_ = static_cast<unsigned>(_mm_movemask_epi8(hits));
+      return;
+#endif
     }
-    return std::string_view::npos;
+    const std::size_t end = std::min(base + kBlock, line_.size());
+    for (std::size_t i = base; i < end; ++i) {
+      if (line_[i] == a_ || line_[i] == b_) mask_ |= 1u << (i - base);
+    }
   }
 
-  /// True when the needle stands as a whole cluster exactly at `at`.
+  std::string_view line_;
+  char a_, b_;
+  std::size_t base_ = 0;  // start of the current block
+  unsigned mask_ = 0;     // candidates of the current block not yet handed out
+};
+
+// A separator or quote text that matches only where it stands as a whole grapheme cluster.
+class Needle {
+ public:
+  Needle(std::string_view line, std::string_view text) : line_(line), text_(text) {
+    if (text_.empty() || !graphemes::isSingleCluster(text_)) text_ = {};
+  }
+
+  bool active() const { return !text_.empty(); }
+  char firstByte() const { return text_.empty() ? '\0' : text_[0]; }
+  std::size_t length() const { return text_.size(); }
+
+  /// True when the text stands as a whole cluster exactly at `at`.
   bool isAt(std::size_t at) const {
-    return !needle_.empty() && line_.compare(at, needle_.size(), needle_) == 0 &&
-           graphemes::isWholeCluster(line_, at, at + needle_.size());
+    if (text_.empty() || line_.size() - at < text_.size()) return false;
+    if (text_.size() != 1 && line_.compare(at, text_.size(), text_) != 0) return false;
+    if (text_.size() == 1 && line_[at] != text_[0]) return false;
+    return graphemes::isWholeCluster(line_, at, at + text_.size());
   }
 
  private:
   std::string_view line_;
-  std::string_view needle_;  // empty when it can never match
+  std::string_view text_;  // empty when it can never match
 };
 
-void splitWithoutQuote(std::string_view line, std::vector<std::string>& fields, const OccurrenceScanner& separator) {
+void splitWithoutQuote(std::string_view line, std::vector<std::string>& fields, const Needle& separator) {
   std::size_t start = 0;
-  for (std::size_t at = separator.findWhole(0); at != std::string_view::npos; at = separator.findWhole(at)) {
-    fields.emplace_back(line.substr(start, at - start));
-    at += separator.length();
-    start = at;
+  if (separator.active()) {
+    ByteCandidates candidates(line, separator.firstByte(), separator.firstByte());
+    for (std::size_t at = candidates.next(); at != std::string_view::npos; at = candidates.next()) {
+      if (at < start || !separator.isAt(at)) continue;
+      fields.emplace_back(line.substr(start, at - start));
+      start = at + separator.length();
+    }
   }
   fields.emplace_back(line.substr(start));
 }
 
-void splitWithQuote(std::string_view line, std::vector<std::string>& fields, const OccurrenceScanner& separator,
-                    const OccurrenceScanner& quote) {
-  constexpr std::size_t npos = std::string_view::npos;
+void splitWithQuote(std::string_view line, std::vector<std::string>& fields, const Needle& separator,
+                    const Needle& quote) {
   std::string* field = &fields.emplace_back();
   bool inQuotes = false;
   std::size_t pending = 0;  // start of the bytes not yet copied into the field
-  std::size_t nextQuote = quote.findWhole(0);
-  std::size_t nextSeparator = separator.findWhole(0);
-  while (nextQuote != npos || nextSeparator != npos) {
-    if (nextQuote != npos && (nextSeparator == npos || nextQuote <= nextSeparator)) {
-      const std::size_t at = nextQuote;
+  const char separatorByte = separator.active() ? separator.firstByte() : quote.firstByte();
+  ByteCandidates candidates(line, quote.firstByte(), separatorByte);
+  for (std::size_t at = candidates.next(); at != std::string_view::npos; at = candidates.next()) {
+    if (at < pending) continue;  // inside a quote or separator already taken
+    if (quote.isAt(at)) {
       const std::size_t after = at + quote.length();
       if (inQuotes && quote.isAt(after)) {
         field->append(line.substr(pending, after - pending));  // keeps one of the two quotes
@@ -85,17 +117,11 @@ void splitWithQuote(std::string_view line, std::vector<std::string>& fields, con
         inQuotes = !inQuotes;
         pending = after;
       }
-      nextQuote = quote.findWhole(pending);
-      if (nextSeparator != npos && nextSeparator < pending) nextSeparator = separator.findWhole(pending);
-      continue;
-    }
-    const std::size_t at = nextSeparator;
-    if (!inQuotes) {
+    } else if (!inQuotes && separator.isAt(at)) {
       field->append(line.substr(pending, at - pending));
       field = &fields.emplace_back();
       pending = at + separator.length();
     }
-    nextSeparator = separator.findWhole(at + separator.length());
   }
   field->append(line.substr(pending));
 }
@@ -104,9 +130,9 @@ void splitWithQuote(std::string_view line, std::vector<std::string>& fields, con
 
 void FieldsAndLinesParser::findFieldsInLine(std::string_view line, std::vector<std::string>& fields,
                                             std::string_view separatorString, std::string_view quoteString) {
-  const OccurrenceScanner quote(line, quoteString);
+  const Needle quote(line, quoteString);
   // A separator equal to the quote is always taken as the quote, which is tested first.
-  const OccurrenceScanner separator(line, separatorString == quoteString ? std::string_view{} : separatorString);
+  const Needle separator(line, separatorString == quoteString ? std::string_view{} : separatorString);
   if (!quote.active()) {
     splitWithoutQuote(line, fields, separator);
     return;
