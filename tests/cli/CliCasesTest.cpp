@@ -1,0 +1,132 @@
+// Golden end-to-end cases of quarlo-cli. Each folder of cases/ is one test:
+//   cmd          the arguments, one line, as a shell would read them; {CASE} stands for the
+//                case folder, {TMP} for a fresh temporary folder (also QUARLO_HOME and the
+//                working directory)
+//   stdin        optional: standard input (else empty)
+//   expout       expected standard output; when absent, `expout-lines` may list lines that
+//                must each appear in it (for texts such as --help that grow with every
+//                subcommand); with neither, standard output must be empty
+//   experr       optional: expected standard error (else not compared)
+//   status       the expected exit status
+//   expected/    optional: the files the command must leave in {TMP}/out/, no more, no fewer
+// In what the command prints, the actual temporary and case folders are written back as
+// {TMP} and {CASE} before comparing, so expected texts can name files in them.
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../model/ScratchFolder.h"
+
+namespace quarlo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readWholeFile;
+
+std::vector<std::string> caseNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(QUARLO_CLI_CASES))
+    if (entry.is_directory()) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+  if (from.empty()) return text;
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+std::string withoutTrailingLineBreaks(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+/// Single-quotes `text` for /bin/sh.
+std::string shellQuoted(const std::string& text) {
+  return "'" + replaceAll(text, "'", "'\\''") + "'";
+}
+
+/// Relative paths of the regular files below `folder`.
+std::set<std::string> filesBelow(const fs::path& folder) {
+  std::set<std::string> files;
+  if (!fs::is_directory(folder)) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), folder).string());
+  return files;
+}
+
+class CliCase : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CliCase, MatchesItsGoldenFiles) {
+  const fs::path caseFolder = fs::path(QUARLO_CLI_CASES) / GetParam();
+  testing::ScratchFolder scratch;
+  const fs::path tmp = scratch / "tmp";
+  fs::create_directories(tmp / "out");
+
+  ASSERT_TRUE(fs::exists(caseFolder / "cmd")) << "a case needs a cmd file";
+  ASSERT_TRUE(fs::exists(caseFolder / "status")) << "a case needs a status file";
+  std::string arguments = withoutTrailingLineBreaks(readWholeFile(caseFolder / "cmd"));
+  arguments = replaceAll(replaceAll(arguments, "{CASE}", caseFolder.string()), "{TMP}", tmp.string());
+  const fs::path input = fs::exists(caseFolder / "stdin") ? caseFolder / "stdin" : fs::path("/dev/null");
+
+  const std::string command = "cd " + shellQuoted(tmp.string()) + " && QUARLO_HOME=" +
+                              shellQuoted(tmp.string()) + " " + shellQuoted(QUARLO_CLI) + " " +
+                              arguments + " <" + shellQuoted(input.string()) + " >" +
+                              shellQuoted((scratch / "stdout").string()) + " 2>" +
+                              shellQuoted((scratch / "stderr").string());
+  const int wait = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(wait)) << "quarlo-cli did not exit normally: " << command;
+
+  const auto normalized = [&](const fs::path& path) {
+    return replaceAll(replaceAll(readWholeFile(path), tmp.string(), "{TMP}"), caseFolder.string(),
+                      "{CASE}");
+  };
+  const std::string out = normalized(scratch / "stdout");
+  const std::string err = normalized(scratch / "stderr");
+  SCOPED_TRACE("stderr was:\n" + err);
+
+  EXPECT_EQ(WEXITSTATUS(wait), std::stoi(readWholeFile(caseFolder / "status")));
+  if (fs::exists(caseFolder / "expout")) {
+    EXPECT_EQ(out, readWholeFile(caseFolder / "expout"));
+  } else if (fs::exists(caseFolder / "expout-lines")) {
+    std::istringstream wanted(readWholeFile(caseFolder / "expout-lines"));
+    const std::string lines = "\n" + out;
+    for (std::string line; std::getline(wanted, line);)
+      EXPECT_NE(lines.find("\n" + line + "\n"), std::string::npos) << "missing line: " << line << "\nin:\n" << out;
+  } else {
+    EXPECT_EQ(out, "");
+  }
+  if (fs::exists(caseFolder / "experr")) {
+    EXPECT_EQ(err, readWholeFile(caseFolder / "experr"));
+  }
+
+  const fs::path expected = caseFolder / "expected";
+  if (!fs::is_directory(expected)) return;
+  EXPECT_EQ(filesBelow(tmp / "out"), filesBelow(expected));
+  for (const std::string& file : filesBelow(expected)) {
+    if (!fs::exists(tmp / "out" / file)) continue;
+    EXPECT_EQ(readWholeFile(tmp / "out" / file), readWholeFile(expected / file)) << file;
+  }
+}
+
+std::string caseTestName(const ::testing::TestParamInfo<std::string>& info) {
+  std::string name = info.param;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliCase, ::testing::ValuesIn(caseNames()), caseTestName);
+
+}  // namespace
+}  // namespace quarlo
