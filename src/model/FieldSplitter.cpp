@@ -73,10 +73,9 @@ class Needle {
   std::size_t length() const { return text_.size(); }
 
   /// True when the text stands as a whole cluster exactly at `at`.
-  bool isAt(std::size_t at) const {
+  [[gnu::always_inline]] bool isAt(std::size_t at) const {
     if (text_.empty() || line_.size() - at < text_.size()) return false;
-    if (text_.size() != 1 && line_.compare(at, text_.size(), text_) != 0) return false;
-    if (text_.size() == 1 && line_[at] != text_[0]) return false;
+    if (line_[at] != text_[0] || (text_.size() > 1 && line_.compare(at, text_.size(), text_) != 0)) return false;
     return graphemes::isWholeCluster(line_, at, at + text_.size());
   }
 
