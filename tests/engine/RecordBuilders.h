@@ -23,11 +23,9 @@ inline OperationRecord record(std::int64_t code, std::initializer_list<std::pair
 
 /// `middle` between a default initial and a default final record.
 inline std::vector<OperationRecord> pipeline(std::vector<OperationRecord> middle) {
-  std::vector<OperationRecord> all;
-  all.emplace_back(op::Initial);
-  for (auto& r : middle) all.push_back(std::move(r));
-  all.emplace_back(op::Final);
-  return all;
+  middle.insert(middle.begin(), OperationRecord(op::Initial));
+  middle.push_back(OperationRecord(op::Final));
+  return middle;
 }
 
 }  // namespace quarlo::test

@@ -1,0 +1,207 @@
+// The column operations over one kept line.
+#include "engine/ColumnStage.h"
+
+#include <algorithm>
+
+#include "engine/JobLog.h"
+#include "engine/LineOperations.h"
+#include "engine/ValueReformatter.h"
+#include "model/LineNumbers.h"
+#include "model/OperationCode.h"
+
+namespace quarlo {
+
+namespace {
+
+constexpr std::int64_t kCaseSensitive = 1;
+
+std::vector<std::string_view> splitAt(std::string_view text, char separator) {
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t at = text.find(separator, start);
+    pieces.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) return pieces;
+    start = at + 1;
+  }
+}
+
+IndexSet columnList(const OperationRecord& record) {
+  IndexSet columns;
+  parseLineNumbersString(record.textValue(RecordKey::Arg1), columns, nullptr, true);
+  return columns;
+}
+
+// Calls `edit` on each field of `fields` whose index is in `columns`.
+template <typename Edit>
+void forListedFields(const IndexSet& columns, std::vector<std::string>& fields, Edit&& edit) {
+  for (const IndexSet::Range& range : columns.ranges()) {
+    if (range.first >= fields.size()) return;
+    const std::uint64_t last = std::min<std::uint64_t>(range.last, fields.size() - 1);
+    for (std::uint64_t i = range.first; i <= last; ++i) edit(fields[i]);
+  }
+}
+
+}  // namespace
+
+void bringToColumnCount(std::vector<std::string>& fields, std::int64_t count, std::string_view text) {
+  if (count < 0) return;
+  const auto n = static_cast<std::size_t>(count);
+  if (fields.size() > n) {
+    fields.resize(n);
+  } else {
+    while (fields.size() < n) fields.emplace_back(text);
+  }
+}
+
+ColumnStage::ColumnStage(const std::vector<OperationRecord>& pipeline, const FileSettings& settings,
+                         ValueReformatter& reformatter, JobLog& log)
+    : settings_(settings), reformatter_(reformatter), log_(log) {
+  bool joinSeen = false;
+  std::string groupsText;  // the list being read; the pieces point into it
+  for (const OperationRecord& record : middleRecords(pipeline)) {
+    const bool caseSensitive = record.hasFlag(RecordKey::IntArg1, kCaseSensitive);
+    switch (record.code()) {
+      case op::TrimColumn:
+        steps_.emplace_back(ColumnEdit{columnList(record),
+                                       TextTrim(record.intValue(RecordKey::IntArg2, 0),
+                                                record.intValue(RecordKey::IntArg3, 0),
+                                                record.textValue(RecordKey::Arg2), caseSensitive)});
+        break;
+      case op::ReplaceColumn:
+        steps_.emplace_back(ColumnEdit{columnList(record),
+                                       TextReplace(record.intValue(RecordKey::IntArg2, 0),
+                                                   record.textValue(RecordKey::Arg2),
+                                                   record.textValue(RecordKey::Arg3), caseSensitive)});
+        break;
+      case op::ReformatColumn: steps_.emplace_back(ColumnEdit{columnList(record), &record}); break;
+      case op::SetInitialNumberOfColumns:
+        steps_.emplace_back(SetColumns{record.intValue(RecordKey::IntArg1, 0), record.textValue(RecordKey::Arg1)});
+        break;
+      case op::SetFinalNumberOfColumns:
+        finalCounts_.push_back({record.intValue(RecordKey::IntArg1, 0), record.textValue(RecordKey::Arg1)});
+        break;
+      case op::JoinColumns:
+        if (joinSeen) break;
+        joinSeen = true;
+        columnJoiner_ = record.textValue(RecordKey::Arg2);
+        groupsText = record.textValue(RecordKey::Arg1);
+        for (std::string_view item : splitAt(groupsText, ',')) {
+          std::vector<std::int64_t>& group = groups_.emplace_back();
+          for (std::string_view piece : splitAt(item, '+')) {
+            const std::optional<std::int64_t> number = integerValueOfText(piece);
+            group.push_back(number ? *number - 1 : -1);
+          }
+        }
+        break;
+      case op::RearrangeColumns:
+        if (rearrange_) break;
+        rearrange_ = true;
+        groupsText = record.textValue(RecordKey::Arg1);
+        for (std::string_view entry : splitAt(groupsText, ',')) {
+          rearrangeList_.push_back(integerValueOfText(entry).value_or(0));
+        }
+        break;
+      default: break;
+    }
+  }
+  for (const Step& step : steps_) {
+    if (const auto* count = std::get_if<SetColumns>(&step)) {
+      initialCount_ = count;
+      break;
+    }
+  }
+}
+
+std::vector<ColumnEntry> ColumnStage::expectedColumns(std::string_view rawLine) const {
+  std::vector<std::string> fields;
+  if (settings_.columnSeparator.empty()) {
+    fields.emplace_back(rawLine);
+  } else {
+    FieldsAndLinesParser::findFieldsInLine(rawLine, fields, settings_.columnSeparator, settings_.quote);
+  }
+  if (initialCount_) bringToColumnCount(fields, initialCount_->count, initialCount_->text);
+  std::vector<ColumnEntry> entries;
+  entries.reserve(fields.size());
+  for (std::size_t i = 0; i < fields.size(); ++i) entries.push_back({i, std::move(fields[i])});
+  return entries;
+}
+
+void ColumnStage::process(std::string_view line, std::int64_t lineNumber, std::vector<std::string>& outputFields,
+                          std::string& outputLine) {
+  outputFields.clear();
+  if (settings_.columnSeparator.empty()) {
+    outputFields.emplace_back(line);
+    outputLine.assign(line);
+    return;
+  }
+  fields_.clear();
+  FieldsAndLinesParser::findFieldsInLine(line, fields_, settings_.columnSeparator, settings_.quote);
+  for (Step& step : steps_) applyStep(step, lineNumber);
+  selectFields(outputFields);
+  if (settings_.addQuotes) {
+    for (std::string& field : outputFields) field = FieldsAndLinesParser::quotedField(field);
+  }
+  for (const SetColumns& count : finalCounts_) bringToColumnCount(outputFields, count.count, count.text);
+
+  outputLine.clear();
+  for (std::size_t i = 0; i < outputFields.size(); ++i) {
+    if (i > 0) outputLine.append(settings_.outputColumnSeparator);
+    outputLine.append(outputFields[i]);
+  }
+}
+
+void ColumnStage::applyStep(Step& step, std::int64_t lineNumber) {
+  if (auto* count = std::get_if<SetColumns>(&step)) {
+    bringToColumnCount(fields_, count->count, count->text);
+    return;
+  }
+  auto& columnEdit = std::get<ColumnEdit>(step);
+  if (auto* trim = std::get_if<TextTrim>(&columnEdit.edit)) {
+    forListedFields(columnEdit.columns, fields_, [&](std::string& field) { trim->apply(field); });
+  } else if (auto* replace = std::get_if<TextReplace>(&columnEdit.edit)) {
+    forListedFields(columnEdit.columns, fields_, [&](std::string& field) { replace->apply(field); });
+  } else {
+    const OperationRecord& record = *std::get<const OperationRecord*>(columnEdit.edit);
+    forListedFields(columnEdit.columns, fields_, [&](std::string& field) {
+      std::optional<std::string> warning;
+      field = reformatter_.reformat(field, record, lineNumber, warning);
+      if (warning) log_.performAddToImportLog(logLevel::Warning, *warning);
+    });
+  }
+}
+
+void ColumnStage::selectFields(std::vector<std::string>& outputFields) {
+  if (!groups_.empty()) {
+    for (const std::vector<std::int64_t>& group : groups_) {
+      std::string& joined = outputFields.emplace_back();
+      bool first = true;
+      for (const std::int64_t index : group) {
+        if (index < 0 || static_cast<std::size_t>(index) >= fields_.size()) continue;
+        if (!first) joined.append(columnJoiner_);
+        joined.append(fields_[static_cast<std::size_t>(index)]);
+        first = false;
+      }
+    }
+    return;
+  }
+  if (!rearrange_) {
+    outputFields.swap(fields_);
+    return;
+  }
+  outputFields = fields_;
+  const auto sourceCount = static_cast<std::int64_t>(fields_.size());
+  for (std::size_t k = 0; k < rearrangeList_.size(); ++k) {
+    const std::int64_t n = rearrangeList_[k];
+    if (n < 1 || n > sourceCount) continue;
+    // A position past the end of the line appends, so a short line still gets every entry
+    // that names one of its columns, in list order.
+    if (k < outputFields.size()) {
+      outputFields[k] = fields_[static_cast<std::size_t>(n - 1)];
+    } else {
+      outputFields.push_back(fields_[static_cast<std::size_t>(n - 1)]);
+    }
+  }
+}
+
+}  // namespace quarlo

@@ -1,0 +1,78 @@
+// The column stage: a kept line is split into fields at the column separator, the column
+// operations change the fields in pipeline order, Join Columns or Rearrange Columns selects
+// and orders them, quotes are added, Set Final Number of Columns brings them to a count, and
+// the fields are joined into the output line. Without a column separator the line is its own
+// single field and nothing else happens.
+//
+// Everything fixed for the file (column lists, patterns, groups, the rearrange list) is read
+// once when the stage is made; per line the stage reuses its field buffers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/FileSettings.h"
+#include "engine/TextEdits.h"
+#include "model/IndexSet.h"
+#include "model/InputFileRecord.h"
+#include "model/OperationRecord.h"
+
+namespace quarlo {
+
+class JobLog;
+class ValueReformatter;
+
+/// Brings `fields` to `count` fields: removes those from position `count` on, or appends
+/// copies of `text`. A negative count leaves them as they are.
+void bringToColumnCount(std::vector<std::string>& fields, std::int64_t count, std::string_view text);
+
+class ColumnStage {
+ public:
+  /// Prepares the column records of `pipeline` for a file read with `settings`. Reformat
+  /// warnings go to `log` at level 1. The stage refers to `pipeline` and `settings`, which
+  /// must outlive it.
+  ColumnStage(const std::vector<OperationRecord>& pipeline, const FileSettings& settings,
+              ValueReformatter& reformatter, JobLog& log);
+  ColumnStage(const ColumnStage&) = delete;
+  ColumnStage& operator=(const ColumnStage&) = delete;
+
+  /// Runs the stage over `line`, the `lineNumber`th line read (1-based): `outputFields` gets
+  /// the output fields and `outputLine` the output line text.
+  void process(std::string_view line, std::int64_t lineNumber, std::vector<std::string>& outputFields,
+               std::string& outputLine);
+
+  /// The column entries recorded for the first kept line: `rawLine` as read (before the line
+  /// operations), split into fields, brought to the first Set Initial Number of Columns.
+  std::vector<ColumnEntry> expectedColumns(std::string_view rawLine) const;
+
+ private:
+  struct ColumnEdit {
+    IndexSet columns;
+    std::variant<TextTrim, TextReplace, const OperationRecord*> edit;  // a record: reformat it
+  };
+  struct SetColumns {
+    std::int64_t count;
+    std::string text;
+  };
+  using Step = std::variant<ColumnEdit, SetColumns>;
+
+  void applyStep(Step& step, std::int64_t lineNumber);
+  void selectFields(std::vector<std::string>& outputFields);
+
+  const FileSettings& settings_;
+  ValueReformatter& reformatter_;
+  JobLog& log_;
+  std::vector<Step> steps_;                         // 301, 302, 303 and 351 in pipeline order
+  std::vector<std::vector<std::int64_t>> groups_;   // first Join Columns: 0-based indexes, -1 none
+  std::string columnJoiner_;
+  bool rearrange_ = false;                          // a Rearrange Columns record is present
+  std::vector<std::int64_t> rearrangeList_;         // its 1-based source numbers
+  std::vector<SetColumns> finalCounts_;             // every 361 in order
+  const SetColumns* initialCount_ = nullptr;        // the first 351, for the recorded columns
+  std::vector<std::string> fields_;                 // reused for every line
+};
+
+}  // namespace quarlo

@@ -1,0 +1,52 @@
+// The values a run derives from one input file's pipeline when the file's turn comes: how to
+// read it (the initial record and the Replace Character rules), how to write it (the final
+// record) and how to group its lines (the first Join Lines record). They stay fixed while the
+// file is read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/FieldsAndLinesParser.h"
+#include "model/OperationRecord.h"
+
+namespace quarlo {
+
+/// Write modes of the final record.
+namespace writeMode {
+inline constexpr std::int64_t CreateNew = 1;
+inline constexpr std::int64_t Overwrite = 2;
+inline constexpr std::int64_t Append = 3;
+}  // namespace writeMode
+
+struct FileSettings {
+  std::int64_t decodeEncoding = 4;
+  std::string lineSeparator;      // empty: the contents are not split into lines
+  std::string columnSeparator;    // empty: lines are not split into columns
+  std::string quote;              // a double quote when quotes are removed, else empty
+  bool splitLines = false;
+  CharacterReplacementRules rules;
+  bool addQuotes = false;
+  bool leadingSeparator = false;  // one output line separator before a file's first line
+  std::int64_t encodeEncoding = 4;
+  std::int64_t writeMode = writeMode::Overwrite;
+  std::string outputLineSeparator;    // only when splitLines
+  std::string outputColumnSeparator;  // only when lines are split into columns
+  std::string outputFileName;
+  std::int64_t linesPerGroup = 0;     // Join Lines; below 2 nothing is joined
+  std::string groupJoiner;
+
+  /// The settings of `pipeline`, taking its first record as the initial operation and its
+  /// last as the final one by position; with fewer than two records, the defaults above.
+  static FileSettings fromPipeline(const std::vector<OperationRecord>& pipeline);
+};
+
+/// The character replacement rules of every Replace Character record of `pipeline`, wherever
+/// it stands, in order. A listed character contained in `quote`, `lineSeparator` or
+/// `columnSeparator` (when present) gets no rule.
+CharacterReplacementRules characterReplacementRules(const std::vector<OperationRecord>& pipeline,
+                                                    std::string_view quote, std::string_view lineSeparator,
+                                                    std::string_view columnSeparator);
+
+}  // namespace quarlo
