@@ -1,13 +1,215 @@
 #include "engine/ValueReformatter.h"
 
-namespace quarlo {
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <tuple>
+#include <unordered_map>
 
-// Values pass through unchanged until the reformatting cascades are in place.
-ValueReformatter::ValueReformatter() = default;
+#include <unicode/uniset.h>
+#include <unicode/unistr.h>
+
+#include "engine/DateFormatter.h"
+#include "engine/DateReading.h"
+#include "engine/DateWriting.h"
+#include "model/Localized.h"
+
+namespace quarlo {
+namespace {
+
+enum ReformatAs : std::int64_t { AsDate = 1, AsTime = 2, AsDateTime = 3, AsInteger = 4, AsNumber = 5 };
+
+constexpr std::int64_t kUseReplacementFlag = 1;
+
+// Reading a date costs a cascade of up to a dozen ICU parses, while a column of dates holds
+// the same few thousand values over and over (every day of a few years). Each distinct
+// trimmed text is therefore read and written once per output format and its result kept;
+// the result depends on nothing but the text, because locale, zone and "now" are fixed for
+// the run. The bound keeps a column of all-different values from growing the table without
+// end; past it, values are simply read every time.
+constexpr std::size_t kMaxRememberedValues = 1 << 16;
+constexpr std::size_t kMaxRememberedLength = 64;
+
+// More digits than any single-precision value has after the point (149, for the smallest)
+// are all zeros; beyond this many the count is not honoured, so that a mistyped count of
+// digits cannot ask for gigabytes.
+constexpr std::int64_t kMaxDigits = 4096;
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// White space and line breaks as the trim of a date value takes them: the separators
+// (Zs, Zl, Zp), tab, the line breaks U+000A to U+000D and NEL.
+const icu::UnicodeSet& trimSet() {
+  static const icu::UnicodeSet* set = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    auto* built = new icu::UnicodeSet(u"[[:Z:][\\u0009-\\u000D]\\u0085]", status);
+    built->freeze();
+    return built;
+  }();
+  return *set;
+}
+
+std::string_view trimmed(std::string_view value) {
+  const icu::UnicodeSet& set = trimSet();
+  const auto length = static_cast<std::int32_t>(value.size());
+  const std::int32_t start = set.spanUTF8(value.data(), length, USET_SPAN_SIMPLE);
+  if (start == length) return {};
+  const std::int32_t end = set.spanBackUTF8(value.data(), length, USET_SPAN_SIMPLE);
+  return value.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+}
+
+const char* warningFormat(std::int64_t kind) {
+  switch (kind) {
+    case AsTime: return "Could not convert \"%@\" into a time on line %ld";
+    case AsDateTime: return "Could not convert \"%@\" into a date time on line %ld";
+    default: return "Could not convert \"%@\" into a date on line %ld";
+  }
+}
+
+// The longest prefix of `text` that reads as a decimal number: digits, an optional point
+// and digits, and an exponent only when digits follow its "e" and sign.
+std::size_t decimalNumberLength(std::string_view text) {
+  std::size_t i = 0;
+  const auto digitsFrom = [&](std::size_t at) {
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    return at;
+  };
+  const std::size_t integerEnd = digitsFrom(0);
+  i = integerEnd;
+  std::size_t fractionDigits = 0;
+  if (i < text.size() && text[i] == '.') {
+    const std::size_t fractionEnd = digitsFrom(i + 1);
+    fractionDigits = fractionEnd - i - 1;
+    if (integerEnd > 0 || fractionDigits > 0) i = fractionEnd;
+  }
+  if (integerEnd == 0 && fractionDigits == 0) return 0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t at = i + 1;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    const std::size_t exponentEnd = digitsFrom(at);
+    if (exponentEnd > at) i = exponentEnd;
+  }
+  return i;
+}
+
+float singlePrecisionValue(std::string_view value) {
+  std::size_t i = 0;
+  while (i < value.size() && isSpace(value[i])) ++i;
+  bool negative = false;
+  if (i < value.size() && (value[i] == '+' || value[i] == '-')) negative = value[i++] == '-';
+  const std::string_view rest = value.substr(i);
+  const std::size_t length = decimalNumberLength(rest);
+  if (length == 0) return 0.0F;
+  float number = 0.0F;
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + length, number);
+  if (error == std::errc::result_out_of_range) {
+    // Too large or too small for a float: infinity or zero, as the C library reads it.
+    const std::size_t e = rest.find_first_of("eE");
+    const bool tiny = e < length && rest[e + 1] == '-';
+    number = tiny ? 0.0F : std::numeric_limits<float>::infinity();
+  }
+  (void)end;
+  return negative ? -number : number;
+}
+
+}  // namespace
+
+std::string integerText(std::string_view value) {
+  return std::to_string(integerValueOfText(value).value_or(0));
+}
+
+std::string numberText(std::string_view value, std::int64_t digits) {
+  const auto precision = static_cast<int>(std::clamp<std::int64_t>(digits, 0, kMaxDigits));
+  const double number = singlePrecisionValue(value);
+  std::string text(64 + static_cast<std::size_t>(precision), '\0');
+  const auto result = std::to_chars(text.data(), text.data() + text.size(), number, std::chars_format::fixed,
+                                    precision);
+  text.resize(static_cast<std::size_t>(result.ptr - text.data()));
+  return text;
+}
+
+struct ValueReformatter::State {
+  // One output format of dates: the writing formatter and the values already written with it.
+  struct Writer {
+    explicit Writer(const DateEnvironment& environment) : formatter(environment) {}
+    DateFormatter formatter;
+    struct Hash {
+      using is_transparent = void;
+      std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    std::unordered_map<std::string, std::optional<std::string>, Hash, std::equal_to<>> written;
+  };
+  using WriterKey = std::tuple<std::int64_t, std::int64_t, std::int64_t>;  // kind, format, time format
+
+  explicit State(DateEnvironment env)
+      : environment(std::move(env)), dateReader(environment), timeReader(environment), dateTimeReader(environment) {}
+
+  Writer& writer(std::int64_t kind, std::int64_t format, std::int64_t timeFormat) {
+    const WriterKey key{kind, format, kind == AsDateTime ? timeFormat : 0};
+    auto found = writers.find(key);
+    if (found != writers.end()) return *found->second;
+    auto made = std::make_unique<Writer>(environment);
+    if (kind == AsTime) {
+      configureTimeFormatter(made->formatter, format);
+    } else {
+      configureDateFormatter(made->formatter, format);
+      if (kind == AsDateTime) configureTimeFormatter(made->formatter, timeFormat);
+    }
+    return *writers.emplace(key, std::move(made)).first->second;
+  }
+
+  std::optional<DatePoint> read(std::int64_t kind, std::string_view text) {
+    const icu::UnicodeString unicode =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+    switch (kind) {
+      case AsTime: return timeFromString(unicode, timeReader);
+      case AsDateTime: return dateTimeFromString(unicode, dateTimeReader);
+      default: return dateFromString(unicode, dateReader);
+    }
+  }
+
+  // The trimmed `text` written in the writer's format, or nullopt when it cannot be read.
+  std::optional<std::string> rewrite(std::int64_t kind, Writer& out, std::string_view text) {
+    if (auto known = out.written.find(text); known != out.written.end()) return known->second;
+    std::optional<std::string> result;
+    if (const auto point = read(kind, text)) result = out.formatter.format(*point);
+    if (out.written.size() < kMaxRememberedValues && text.size() <= kMaxRememberedLength) {
+      out.written.emplace(std::string(text), result);
+    }
+    return result;
+  }
+
+  DateEnvironment environment;
+  DateFormatter dateReader;
+  DateFormatter timeReader;
+  DateFormatter dateTimeReader;
+  std::map<WriterKey, std::unique_ptr<Writer>> writers;
+};
+
+ValueReformatter::ValueReformatter(DateEnvironment environment)
+    : state_(std::make_unique<State>(std::move(environment))) {}
+
 ValueReformatter::~ValueReformatter() = default;
 
-std::string ValueReformatter::reformat(std::string_view value, const OperationRecord&, std::int64_t,
-                                       std::optional<std::string>&) {
+std::string ValueReformatter::reformat(std::string_view value, const OperationRecord& operation,
+                                       std::int64_t lineNumber, std::optional<std::string>& warning) {
+  const std::int64_t kind = operation.intValue(RecordKey::IntArg2, AsDate);
+  switch (kind) {
+    case AsInteger: return integerText(value);
+    case AsNumber: return numberText(value, operation.intValue(RecordKey::Arg5, 0));
+    case AsDate:
+    case AsTime:
+    case AsDateTime: break;
+    default: return std::string(value);
+  }
+  const std::string_view text = trimmed(value);
+  if (text.empty()) return std::string(value);
+  auto& writer = state_->writer(kind, operation.intValue(RecordKey::IntArg3, 1), operation.intValue(RecordKey::IntArg4, 1));
+  if (auto written = state_->rewrite(kind, writer, text)) return std::move(*written);
+  warning = localizedFormat(warningFormat(kind), {text, lineNumber});
+  if (operation.hasFlag(RecordKey::IntArg1, kUseReplacementFlag)) return operation.textValue(RecordKey::Arg2);
   return std::string(value);
 }
 

@@ -4,17 +4,20 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/DateEnvironment.h"
 #include "model/OperationRecord.h"
 
 namespace quarlo {
 
 class ValueReformatter {
  public:
-  ValueReformatter();
+  /// Dates are read and written in `environment`'s locale and time zone.
+  explicit ValueReformatter(DateEnvironment environment = DateEnvironment::current());
   ~ValueReformatter();
   ValueReformatter(const ValueReformatter&) = delete;
   ValueReformatter& operator=(const ValueReformatter&) = delete;
@@ -25,6 +28,18 @@ class ValueReformatter {
   /// operation's use-replacement flag is set.
   std::string reformat(std::string_view value, const OperationRecord& operation, std::int64_t lineNumber,
                        std::optional<std::string>& warning);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
 };
+
+/// `value` as an integer (leading blanks, an optional sign and the digits that follow; 0
+/// without digits), in decimal without grouping.
+std::string integerText(std::string_view value);
+
+/// `value` read as a single-precision number (0 unless it starts with one) and written in
+/// fixed-point notation with `digits` digits after the point (none when `digits` < 1).
+std::string numberText(std::string_view value, std::int64_t digits);
 
 }  // namespace quarlo

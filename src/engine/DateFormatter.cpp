@@ -1,0 +1,96 @@
+#include "engine/DateFormatter.h"
+
+#include <unicode/datefmt.h>
+#include <unicode/timezone.h>
+
+namespace quarlo {
+namespace {
+
+icu::DateFormat::EStyle icuStyle(DateFormatter::Style style) {
+  switch (style) {
+    case DateFormatter::Short: return icu::DateFormat::kShort;
+    case DateFormatter::Medium: return icu::DateFormat::kMedium;
+    case DateFormatter::Long: return icu::DateFormat::kLong;
+    case DateFormatter::None: break;
+  }
+  return icu::DateFormat::kNone;
+}
+
+}  // namespace
+
+DateFormatter::DateFormatter(const DateEnvironment& environment) : locale_(environment.locale.c_str()) {
+  zone_.reset(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(environment.timeZone)));
+  UErrorCode status = U_ZERO_ERROR;
+  format_ = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(), locale_, status);
+  format_->setTimeZone(*zone_);
+  format_->setLenient(false);
+
+  status = U_ZERO_ERROR;
+  parseCalendar_.reset(icu::Calendar::createInstance(zone_->clone(), locale_, status));
+  parseCalendar_->setLenient(false);
+
+  // The century of two-digit years, counted from the injected "now" rather than the clock.
+  std::unique_ptr<icu::Calendar> century(parseCalendar_->clone());
+  century->setTime(environment.now, status);
+  century->add(UCAL_YEAR, -80, status);
+  format_->set2DigitYearStart(century->getTime(status), status);
+}
+
+DateFormatter::~DateFormatter() = default;
+
+const icu::UnicodeString& DateFormatter::stylePattern(Style dateStyle, Style timeStyle) {
+  auto& slot = stylePatterns_[static_cast<std::size_t>(dateStyle * 4 + timeStyle)];
+  if (!slot) {
+    slot.emplace();
+    if (dateStyle != None || timeStyle != None) {
+      std::unique_ptr<icu::DateFormat> styled(
+          icu::DateFormat::createDateTimeInstance(icuStyle(dateStyle), icuStyle(timeStyle), locale_));
+      if (auto* simple = dynamic_cast<icu::SimpleDateFormat*>(styled.get())) simple->toPattern(*slot);
+    }
+  }
+  return *slot;
+}
+
+void DateFormatter::setStyles(Style dateStyle, Style timeStyle) {
+  pattern_ = stylePattern(dateStyle, timeStyle);
+  dateStyle_ = dateStyle;
+  timeStyle_ = timeStyle;
+  customPattern_ = false;
+  format_->applyPattern(pattern_);
+}
+
+void DateFormatter::setPattern(const icu::UnicodeString& pattern) {
+  pattern_ = pattern;
+  dateStyle_ = None;
+  timeStyle_ = None;
+  customPattern_ = true;
+  format_->applyPattern(pattern_);
+}
+
+std::optional<DatePoint> DateFormatter::parse(const icu::UnicodeString& text) {
+  if (pattern_.isEmpty()) return std::nullopt;
+  // Reading a zone name ("MESZ") moves the calendar into that zone; the next text must be
+  // read in the formatter's own zone again.
+  if (parseCalendar_->getTimeZone() != *zone_) parseCalendar_->setTimeZone(*zone_);
+  parseCalendar_->clear();
+  parseCalendar_->set(2000, UCAL_JANUARY, 1, 0, 0, 0);
+  icu::ParsePosition position(0);
+  format_->parse(text, *parseCalendar_, position);
+  if (position.getErrorIndex() >= 0 || position.getIndex() != text.length()) return std::nullopt;
+  UErrorCode status = U_ZERO_ERROR;
+  const DatePoint point = parseCalendar_->getTime(status);  // fails for 2018-02-30 and the like
+  if (U_FAILURE(status)) return std::nullopt;
+  return point;
+}
+
+void DateFormatter::format(DatePoint point, icu::UnicodeString& out) const { format_->format(point, out); }
+
+std::string DateFormatter::format(DatePoint point) const {
+  icu::UnicodeString text;
+  format(point, text);
+  std::string utf8;
+  text.toUTF8String(utf8);
+  return utf8;
+}
+
+}  // namespace quarlo

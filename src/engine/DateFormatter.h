@@ -1,0 +1,79 @@
+// One date formatter: an ICU date format in the environment's locale and time zone, set
+// either by a date style and a time style (short, medium, long, or none) or by an LDML
+// pattern, and used both to read texts and to write points in time.
+//
+// Reading is strict, as the formatters of the platform we follow are: a text is read only
+// when the whole of it matches (ICU's plain parse accepts a prefix, so "H:m" would take
+// "20:13:01" as 20:13), and non-leniently (a lenient parse lets the medium style read
+// "2018-8-16" as a nonsense date, which would break the reading cascades). Fields the text
+// does not give come from the default day, 2000-01-01 00:00 in the formatter's time zone, so
+// a time of day is read as that time on that day. Two-digit years are read in the century
+// that starts 80 years before the environment's "now".
+//
+// Setting styles or a pattern is cheap (the locale's style patterns are looked up once per
+// formatter), so one formatter can be reconfigured for every attempt of a cascade.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <unicode/calendar.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
+
+#include "engine/DateEnvironment.h"
+
+namespace quarlo {
+
+/// A point in time: milliseconds since 1970-01-01 UTC, as ICU counts it.
+using DatePoint = UDate;
+
+class DateFormatter {
+ public:
+  /// Style numbers as the reformat format numbers use them.
+  enum Style : int { None = 0, Short = 1, Medium = 2, Long = 3 };
+
+  /// A formatter with neither date nor time part (an empty pattern).
+  explicit DateFormatter(const DateEnvironment& environment);
+  ~DateFormatter();
+  DateFormatter(const DateFormatter&) = delete;
+  DateFormatter& operator=(const DateFormatter&) = delete;
+
+  Style dateStyle() const { return dateStyle_; }
+  Style timeStyle() const { return timeStyle_; }
+  /// True when the pattern was set directly rather than by the styles.
+  bool hasCustomPattern() const { return customPattern_; }
+  const icu::UnicodeString& pattern() const { return pattern_; }
+
+  /// Uses the locale's pattern for this pair of styles (either may be None).
+  void setStyles(Style dateStyle, Style timeStyle);
+  /// Uses `pattern`; the styles become None.
+  void setPattern(const icu::UnicodeString& pattern);
+
+  /// The locale's pattern for a pair of styles, whatever this formatter is set to.
+  const icu::UnicodeString& stylePattern(Style dateStyle, Style timeStyle);
+
+  /// The point in time `text` names, or nullopt unless the whole text matches the current
+  /// pattern and names a valid date.
+  std::optional<DatePoint> parse(const icu::UnicodeString& text);
+  /// `point` written with the current pattern, as UTF-8.
+  std::string format(DatePoint point) const;
+  /// `point` written with the current pattern, appended to `out`.
+  void format(DatePoint point, icu::UnicodeString& out) const;
+
+ private:
+  Style dateStyle_ = None;
+  Style timeStyle_ = None;
+  bool customPattern_ = false;
+  icu::UnicodeString pattern_;
+  icu::Locale locale_;
+  std::unique_ptr<icu::TimeZone> zone_;
+  std::unique_ptr<icu::SimpleDateFormat> format_;
+  std::unique_ptr<icu::Calendar> parseCalendar_;  // reset to the default day before each parse
+  std::array<std::optional<icu::UnicodeString>, 16> stylePatterns_;  // [date * 4 + time]
+};
+
+}  // namespace quarlo
