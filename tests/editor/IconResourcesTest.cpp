@@ -13,9 +13,10 @@ namespace fs = std::filesystem;
 
 // The operations list draws the catalogue's icon, and its "white-" twin on a selected row.
 TEST(IconResources, EveryCatalogueIconHasItsDrawingAndWhiteVariant) {
-  const fs::path icons = fs::path(QUARLO_FIXTURES) / ".." / ".." / ".." / "resources" / "icons";
+  // QUARLO_FIXTURES is tests/editor/fixtures, three levels below the project root.
+  const fs::path icons = fs::path(QUARLO_FIXTURES).parent_path().parent_path().parent_path() / "resources" / "icons";
   for (const OperationInfo& info : operationTable()) {
-    for (const std::string name : {std::string(info.iconName), "white-" + std::string(info.iconName)}) {
+    for (const std::string& name : {std::string(info.iconName), "white-" + std::string(info.iconName)}) {
       std::ifstream file(icons / (name + ".svg"));
       ASSERT_TRUE(file) << name << " for code " << info.code;
       std::stringstream text;
