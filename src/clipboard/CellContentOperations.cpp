@@ -54,7 +54,8 @@ std::unique_ptr<icu::RegexPattern> compiledPattern(std::string_view pattern, std
 // backslash escapes); the cell stays as it was when the template cannot be applied.
 void replaceMatches(const icu::RegexPattern& pattern, const icu::UnicodeString& replacement, std::string& cell) {
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(toUnicode(cell), status));
+  const icu::UnicodeString input = toUnicode(cell);  // the matcher keeps a reference to it
+  std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(input, status));
   if (U_FAILURE(status)) return;
   const icu::UnicodeString result = matcher->replaceAll(replacement, status);
   if (U_SUCCESS(status)) cell = toUtf8(result);
