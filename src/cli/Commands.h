@@ -36,9 +36,11 @@ struct CommandContext {
 using AddCommand = void (*)(CLI::App& app, CommandContext& context);
 
 // The subcommands, in the order --help lists them: one line each.
+void addDescribeCommand(CLI::App& app, CommandContext& context);
 
 /// Every subcommand of quarlo-cli.
 inline const std::vector<AddCommand> kCommands = {
+    addDescribeCommand,
 };
 
 }  // namespace quarlo::cli
