@@ -1,6 +1,11 @@
 #include "model/MemoryUserDefaults.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include "ScratchFolder.h"
+#include "model/JsonFileUserDefaults.h"
 
 namespace quarlo {
 namespace {
@@ -59,6 +64,70 @@ TEST(UserDefaults, StartsFromTheMembersOfAnObject) {
   EXPECT_EQ(defaults.textValue("DecodeErrorReplacement", ""), "?");
   EXPECT_TRUE(defaults.boolValue("Flag", false));
   EXPECT_EQ(MemoryUserDefaults(json::array({1})).snapshot(), json::object());
+}
+
+using testing::readWholeFile;
+using testing::ScratchFolder;
+using testing::writeWholeFile;
+
+TEST(JsonFileUserDefaults, AMissingFileIsAnEmptyStoreAndChangesAreSavedPrivately) {
+  ScratchFolder scratch;
+  const auto path = scratch / "defaults.json";
+  {
+    JsonFileUserDefaults defaults(path);
+    EXPECT_EQ(defaults.loadError(), "");
+    EXPECT_EQ(defaults.snapshot(), json::object());
+    defaults.setText("DecodeErrorReplacement", "\xEF\xBF\xBD");
+    defaults.setObject("Files", json::array({1, "two"}));
+    defaults.setBool("Gone", true);
+    defaults.remove("Gone");
+    EXPECT_EQ(defaults.lastSaveError(), "");
+  }
+  const JsonFileUserDefaults reloaded(path);
+  EXPECT_EQ(reloaded.loadError(), "");
+  EXPECT_EQ(reloaded.snapshot(),
+            json({{"DecodeErrorReplacement", "\xEF\xBF\xBD"}, {"Files", json::array({1, "two"})}}));
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(JsonFileUserDefaults, AnUnusableFileIsReportedAndMovedAsideNotOverwritten) {
+  struct Case {
+    const char* name;
+    std::string content;
+    std::string error;  // after the path
+  };
+  const Case cases[] = {
+      {"malformed", "{\"A\": ", ": malformed JSON: parse error at line 1, column 7: syntax error "
+                                "while parsing value - unexpected end of input; expected '[', "
+                                "'{', or a literal"},
+      {"not an object", "[1, 2]", ": the user defaults file is not a JSON object"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder scratch;
+    const auto path = scratch / "defaults.json";
+    writeWholeFile(path, c.content);
+    JsonFileUserDefaults defaults(path);
+    EXPECT_EQ(defaults.loadError(), path.string() + c.error);
+    EXPECT_EQ(defaults.snapshot(), json::object());
+    EXPECT_EQ(readWholeFile(path), c.content);  // reading alone changes nothing
+
+    defaults.setInt("Count", 3);
+    EXPECT_EQ(defaults.lastSaveError(), "");
+    EXPECT_EQ(readWholeFile(path.string() + ".malformed"), c.content);
+    EXPECT_EQ(JsonFileUserDefaults(path).snapshot(), json({{"Count", 3}}));
+  }
+}
+
+TEST(JsonFileUserDefaults, ASaveThatFailsIsReportedAndTheValueKeptInMemory) {
+  ScratchFolder scratch;
+  const auto folder = scratch / "gone";
+  JsonFileUserDefaults defaults(folder / "defaults.json");
+  defaults.setInt("Count", 1);
+  EXPECT_EQ(defaults.lastSaveError(), (folder / "defaults.json").string() + ": No such file or directory");
+  EXPECT_EQ(defaults.intValue("Count", 0), 1);  // still held in memory
 }
 
 }  // namespace
