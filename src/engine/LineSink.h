@@ -1,0 +1,58 @@
+// Where a run's lines go: the preview state in a preview run, the temporary file in a job
+// run. The driver hands every line to one sink and never asks which kind it is. The base
+// class holds what both share: Join Lines groups and the output line separators (between
+// lines, and once before a file's first line when the final operation asks for it).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/FileSettings.h"
+
+namespace quarlo {
+
+class LineSink {
+ public:
+  explicit LineSink(const FileSettings& settings) : settings_(settings) {}
+  virtual ~LineSink() = default;
+  LineSink(const LineSink&) = delete;
+  LineSink& operator=(const LineSink&) = delete;
+
+  /// A line as read, before the line operations.
+  virtual void lineRead(std::string_view line) { (void)line; }
+  /// The output fields of a line the line operations kept, before Join Lines.
+  virtual void lineKept(const std::vector<std::string>& outputFields) { (void)outputFields; }
+  /// False once the sink needs no further lines (a preview has its ten).
+  virtual bool wantsMoreLines() const { return true; }
+
+  /// Takes the output line of a kept line: emits it, or adds it to the pending Join Lines
+  /// group and emits the group once it is full. False when writing failed; the caller then
+  /// stops reading the file.
+  bool addOutputLine(std::string_view line);
+  /// Emits the pending group, if any, and completes the output. False when writing failed.
+  bool finish();
+
+ protected:
+  /// Writes one piece of output; false when it failed (the sink has logged why).
+  virtual bool writeText(std::string_view text) = 0;
+  /// Writes one output line separator; false when it failed (the sink has logged why).
+  virtual bool writeSeparator(std::string_view separator) = 0;
+  /// Called after each output line written whole (a group counts once).
+  virtual void lineWritten() {}
+  /// Called by finish() after the last line; false when the output could not be completed.
+  virtual bool complete() { return true; }
+
+  const FileSettings& settings_;
+
+ private:
+  bool emit(std::string_view text);
+
+  bool emittedLine_ = false;     // a line is in the output already
+  std::int64_t keptLines_ = 0;   // output lines taken, counted for Join Lines
+  std::string group_;            // the pending group, its lines already joined
+  bool groupPending_ = false;
+};
+
+}  // namespace quarlo

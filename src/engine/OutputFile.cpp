@@ -1,0 +1,98 @@
+// Temporary files, output file names and the move into the output folder.
+#include "engine/OutputFile.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "engine/FileSettings.h"
+#include "engine/JobLog.h"
+#include "model/Localized.h"
+
+namespace quarlo {
+
+namespace {
+
+constexpr std::size_t kCopyBlockSize = 16384;
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+TemporaryFile createTemporaryFile() {
+  const char* folder = std::getenv("TMPDIR");
+  std::string pattern = (folder && *folder) ? folder : "/tmp";
+  if (pattern.back() != '/') pattern.push_back('/');
+  pattern += "quarlo-XXXXXX";
+  TemporaryFile file;
+  file.path = pattern;
+  file.fd = ::mkstemp(file.path.data());
+  if (file.fd < 0) {
+    file.error = errno;
+    file.path = pattern;
+  } else {
+    ::fcntl(file.fd, F_SETFD, FD_CLOEXEC);
+  }
+  return file;
+}
+
+bool isPlainFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
+bool moveTemporaryFile(const std::string& temporaryPath, const std::string& outputPath, std::int64_t mode,
+                       JobLog& log) {
+  bool opened = false;
+  const int in = ::open(temporaryPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    log.performAddToImportLog(
+        logLevel::Error,
+        localizedFormat("Could not open tmp file \"%@\" for reading [errno %d]", {temporaryPath, errno}));
+  } else {
+    // Create New and Overwrite both replace a file of that name; Append adds to its end.
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == writeMode::Append ? O_APPEND : O_TRUNC);
+    const int out = outputPath.empty() ? -1 : ::open(outputPath.c_str(), flags, 0644);
+    if (out < 0) {
+      log.performAddToImportLog(
+          logLevel::Error, localizedFormat("Could not open output file \"%@\" for writing [errno %d]",
+                                           {outputPath, outputPath.empty() ? EACCES : errno}));
+    } else {
+      opened = true;
+      char block[kCopyBlockSize];
+      for (;;) {
+        const ssize_t n = ::read(in, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        // A copy that fails part way would lose output while the run reports success, so
+        // it is logged as a write failure of the output file.
+        if (!writeAll(out, block, static_cast<std::size_t>(n))) {
+          log.performAddToImportLog(logLevel::Error,
+                                    localizedFormat("Could not write to \"%@\" [errno %d]", {outputPath, errno}));
+          break;
+        }
+      }
+      ::close(out);
+    }
+    ::close(in);
+  }
+  if (::unlink(temporaryPath.c_str()) != 0) {
+    log.performAddToImportLog(logLevel::Error, localizedFormat("Could not remove tmp file \"%@\" [%@]",
+                                                               {temporaryPath, std::strerror(errno)}));
+  }
+  return opened;
+}
+
+}  // namespace quarlo

@@ -1,0 +1,338 @@
+// The run driver: the run frame, the file loop, the per-line flow and the move of each
+// file's output into the output folder.
+#include "engine/PrepFiles.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <unicode/datefmt.h>
+
+#include "engine/ColumnStage.h"
+#include "engine/FileSettings.h"
+#include "engine/FileSink.h"
+#include "engine/LineOperations.h"
+#include "engine/OutputFile.h"
+#include "engine/PreviewRun.h"
+#include "engine/RunStatistics.h"
+#include "engine/ValueReformatter.h"
+#include "model/FieldsAndLinesParser.h"
+#include "model/Localized.h"
+#include "model/MainThreadDispatcher.h"
+#include "model/RecordKeys.h"
+#include "model/UserDefaults.h"
+
+namespace quarlo {
+
+namespace {
+
+constexpr std::int64_t kProgressStep = 1 << 20;  // bytes read between progress reports
+
+// The date and time in the medium styles of the user's locale.
+std::string mediumDateTime(std::chrono::system_clock::time_point when) {
+  std::unique_ptr<icu::DateFormat> format(
+      icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kMedium));
+  if (!format) return {};
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
+  icu::UnicodeString text;
+  format->format(static_cast<UDate>(millis), text);
+  std::string out;
+  text.toUTF8String(out);
+  return out;
+}
+
+// Whether the output folder can be written into; the reason when it cannot.
+std::optional<std::string> folderAccessRefusal(const std::string& path) {
+  struct stat info {};
+  if (path.empty()) return std::string(std::strerror(ENOENT));
+  if (::stat(path.c_str(), &info) != 0) return std::string(std::strerror(errno));
+  if (!S_ISDIR(info.st_mode)) return std::string(std::strerror(ENOTDIR));
+  if (::access(path.c_str(), W_OK | X_OK) != 0) return std::string(std::strerror(errno));
+  return std::nullopt;
+}
+
+class PrepRun {
+ public:
+  PrepRun(PrepContext& context, const RunDictionary& run) : context_(context), log_(context.prepLog), run_(run) {}
+
+  void execute() {
+    start();
+    if (run_.write) {
+      for (std::size_t index = 0; !context_.stopJob.load(); ++index) {
+        std::optional<InputFileRecord> record = recordAt(index);
+        if (!record) break;
+        processFile(index, *record);
+      }
+      endJob();
+      return;
+    }
+    if (context_.selectedFileIndexes.count() == 1) {
+      const std::uint64_t index = *context_.selectedFileIndexes.firstIndex();
+      if (index < context_.inputFilesArray.size()) {
+        context_.linesInCurrentFile = 0;
+        const InputFileRecord record = context_.inputFilesArray[index];
+        if (!context_.stopJob.load()) processFile(index, record);
+      }
+    }
+    onOwner([this] {
+      if (context_.updatePreviewPanel) context_.updatePreviewPanel();
+    });
+  }
+
+ private:
+  // Runs `work` on the owning thread and waits for it.
+  void onOwner(const std::function<void()>& work) {
+    if (context_.dispatcher) {
+      context_.dispatcher->postAndWait(work);
+    } else {
+      work();
+    }
+  }
+
+  // A copy of the input file record at `index` as it is now, or nullopt past the list's end.
+  std::optional<InputFileRecord> recordAt(std::size_t index) {
+    std::optional<InputFileRecord> record;
+    onOwner([&] {
+      if (index < context_.inputFilesArray.size()) record = context_.inputFilesArray[index];
+    });
+    return record;
+  }
+
+  void start() {
+    const UserDefaults* defaults = context_.userDefaults;
+    decodeErrorReplacement_ = defaults ? defaults->textValue(keys::DecodeErrorReplacement, "?") : "?";
+    encodeErrorReplacement_ = defaults ? defaults->textValue(keys::EncodeErrorReplacement, "?") : "?";
+    log_.clearAtLeastOneFlags();
+    if (run_.write) {
+      outputFolder_ = run_.outputURL.value_or(std::string());
+      if (const auto refusal = folderAccessRefusal(outputFolder_)) {
+        log_.performAddToImportLog(logLevel::Warning, localizedFormat("Could not access scoped folder \"%@\" [%@]",
+                                                                      {outputFolder_, *refusal}));
+        outputFolder_.clear();  // no output file can be opened: nothing goes elsewhere
+      }
+      onOwner([this] {
+        context_.outputFileURLsArray.clear();
+        for (const InputFileRecord& record : context_.inputFilesArray) {
+          struct stat info {};
+          if (record.filePath && ::stat(record.filePath->c_str(), &info) == 0) bytesTotal_ += info.st_size;
+        }
+      });
+      log_.saveLogToFile(true);
+      log_.performAddToImportLog(logLevel::Info,
+                                 localizedFormat("Job started %@", {mediumDateTime(context_.now())}));
+      return;
+    }
+    context_.previewInputString.clear();
+    context_.previewOutputString.clear();
+    context_.previewInputRows.clear();
+    context_.previewOutputRows.clear();
+    context_.previewInputRows.reserve(PreviewSink::kPreviewLines);
+    context_.previewOutputRows.reserve(PreviewSink::kPreviewLines);
+  }
+
+  void endJob() {
+    totals_.logTo(log_, true);
+    const char* status = context_.stopJob.load() ? "Job stopped by user"
+                         : (log_.atLeastOneError() || log_.atLeastOneWarning()) ? "Job completed with issues"
+                                                                               : "Job completed";
+    log_.performAddToImportLog(logLevel::Info, localized(status));
+    log_.performAddToImportLog(logLevel::Info, localizedFormat("Job ended %@", {mediumDateTime(context_.now())}));
+    log_.saveLogToFile(false);
+    onOwner([this] {
+      if (context_.updateUIAfterPrep) context_.updateUIAfterPrep();
+    });
+    // Cleared on the owning thread after the progress indicator is hidden, so an owner that
+    // serves its dispatcher until runningJob is clear sees the change as posted work.
+    PrepContext* context = &context_;
+    auto finish = [context] {
+      if (context->hideProgressIndicator) context->hideProgressIndicator();
+      context->runningJob.store(false);
+    };
+    if (context_.dispatcher) {
+      context_.dispatcher->post(finish);
+    } else {
+      finish();
+    }
+  }
+
+  void processFile(std::size_t index, const InputFileRecord& record) {
+    const FileSettings settings = FileSettings::fromPipeline(record.operations);
+    if (!run_.write) context_.previewInputLineSeparator = settings.lineSeparator;
+    RunStatistics statistics;
+    const std::string path = record.filePath.value_or(std::string());
+    if (!context_.stopJob.load()) readFile(index, path, record, settings, statistics);
+    if (run_.write) statistics.logTo(log_, false);
+    totals_ += statistics;
+    reportProgress(true);
+  }
+
+  void readFile(std::size_t index, const std::string& path, const InputFileRecord& record,
+                const FileSettings& settings, RunStatistics& statistics) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      log_.performAddToImportLog(logLevel::Error,
+                                 localizedFormat("Could not open \"%@\" for reading [errno %d]", {path, errno}));
+      return;
+    }
+    const std::string& name = settings.outputFileName;
+    TemporaryFile temporary;
+    if (run_.write) {
+      log_.performAddToImportLog(logLevel::Info, localizedFormat("Processing \"%@\"", {path}));
+      if (isPlainFileName(name)) {
+        temporary = createTemporaryFile();
+        if (temporary.fd < 0) {
+          log_.performAddToImportLog(logLevel::Error, localizedFormat("Could not open \"%@\" for writing [errno %d]",
+                                                                      {temporary.path, temporary.error}));
+        }
+      }
+    }
+    firstRead(fd, path, settings);
+
+    std::unique_ptr<LineSink> sink;
+    if (run_.write) {
+      sink = std::make_unique<FileSink>(settings, temporary.fd, temporary.path, encodeErrorReplacement_, statistics,
+                                        log_);
+    } else {
+      sink = std::make_unique<PreviewSink>(settings, context_);
+    }
+    readLines(fd, index, path, record, settings, *sink, statistics);
+    sink->finish();
+    if (temporary.fd >= 0) ::close(temporary.fd);
+    ::close(fd);
+    if (!run_.write) return;
+
+    if (name.empty()) {
+      log_.performAddToImportLog(logLevel::Error, localized("Output file must have a file name."));
+    } else if (!isPlainFileName(name)) {
+      log_.performAddToImportLog(logLevel::Error,
+                                 localizedFormat("Output file name \"%@\" must not contain a folder.", {name}));
+    } else if (temporary.fd >= 0) {
+      const std::string outputPath = outputFolder_.empty() ? std::string() : outputFolder_ + "/" + name;
+      if (moveTemporaryFile(temporary.path, outputPath, settings.writeMode, log_)) {
+        onOwner([this, &outputPath] { context_.outputFileURLsArray.push_back(outputPath); });
+      }
+    }
+  }
+
+  // The first read: up to one piece of the file with no separators or rules, which shows
+  // whether the file can be read at all and, in a preview, gives the input text shown.
+  void firstRead(int fd, const std::string& path, const FileSettings& settings) {
+    FieldsAndLinesParser reader;
+    std::string text;
+    ReadCounters ignored;
+    errno = 0;
+    const std::int32_t status = reader.readLineFrom(fd, settings.decodeEncoding, {}, {}, {}, text, nullptr,
+                                                    decodeErrorReplacement_, ignored, nullptr);
+    if (status == kReadFailed || (status == kReadEndOfFile && text.empty())) {
+      log_.performAddToImportLog(logLevel::Error,
+                                 localizedFormat("Could not read from \"%@\" [errno %d]", {path, errno}));
+    }
+    if (!run_.write) context_.previewInputString = std::move(text);
+    if (::lseek(fd, 0, SEEK_SET) < 0) {
+      log_.performAddToImportLog(logLevel::Error,
+                                 localizedFormat("Could not rewind \"%@\" for reading [errno %d]", {path, errno}));
+    }
+  }
+
+  void readLines(int fd, std::size_t index, const std::string& path, const InputFileRecord& record,
+                 const FileSettings& settings, LineSink& sink, RunStatistics& statistics) {
+    LineOperations lineOperations(record.operations);
+    ColumnStage columnStage(record.operations, settings, reformatter_, log_);
+    FieldsAndLinesParser reader;
+    std::string line;
+    std::string rawLine;  // the line as read, kept until the first kept line is found
+    std::vector<std::string> outputFields;
+    std::string outputLine;
+    bool columnsRecorded = false;
+    line.reserve(FieldsAndLinesParser::kMaxLinePieceUnits * 3);
+    for (std::int64_t lineIndex = 0;; ++lineIndex) {
+      line.clear();
+      ReadCounters counters;
+      const std::int32_t status =
+          reader.readLineFrom(fd, settings.decodeEncoding, settings.quote, settings.lineSeparator,
+                              settings.columnSeparator, line, &settings.rules, decodeErrorReplacement_, counters,
+                              nullptr);
+      if (status == kReadFailed) {
+        log_.performAddToImportLog(logLevel::Error,
+                                   localizedFormat("Could not read from \"%@\" [errno %d]", {path, errno}));
+        return;
+      }
+      statistics.addRead(counters);
+      addProgress(counters.bytesRead);
+      if (status == kReadEndOfFile && line.empty()) return;
+
+      sink.lineRead(line);
+      if (!columnsRecorded) rawLine = line;
+      if (!lineOperations.apply(line, lineIndex + 1)) {
+        ++statistics.linesSkipped;
+      } else {
+        if (!columnsRecorded) {
+          columnsRecorded = true;
+          recordExpectedColumns(index, path, columnStage.expectedColumns(rawLine));
+        }
+        columnStage.process(line, lineIndex + 1, outputFields, outputLine);
+        sink.lineKept(outputFields);
+        if (!sink.addOutputLine(outputLine)) return;
+      }
+      if (status == kReadEndOfFile || !sink.wantsMoreLines()) return;
+    }
+  }
+
+  // Writes only ExpectedColumnsInLine into the live record, on the owning thread, so that a
+  // change the user made to the record meanwhile is kept. The record is found by position
+  // and must still be the same file.
+  void recordExpectedColumns(std::size_t index, const std::string& path, std::vector<ColumnEntry> entries) {
+    onOwner([&] {
+      if (index >= context_.inputFilesArray.size()) return;
+      InputFileRecord& live = context_.inputFilesArray[index];
+      if (live.filePath.value_or(std::string()) != path) return;
+      live.expectedColumnsInLine = std::move(entries);
+    });
+  }
+
+  void addProgress(std::int64_t bytes) {
+    bytesDone_ += bytes;
+    if (bytesDone_ >= nextProgress_) reportProgress(false);
+  }
+
+  // Posts the progress to the owning thread unless a report is still queued there.
+  void reportProgress(bool always) {
+    if (!run_.write || !context_.showProgress || !context_.dispatcher) return;
+    nextProgress_ = bytesDone_ + kProgressStep;
+    if (progressPending_->exchange(true) && !always) return;
+    PrepContext* context = &context_;
+    context_.dispatcher->post([context, pending = progressPending_, done = bytesDone_, total = bytesTotal_] {
+      pending->store(false);
+      context->showProgress(done, total);
+    });
+  }
+
+  PrepContext& context_;
+  JobLog& log_;
+  const RunDictionary& run_;
+  std::string decodeErrorReplacement_;
+  std::string encodeErrorReplacement_;
+  std::string outputFolder_;  // empty when there is none or access to it was refused
+  ValueReformatter reformatter_;
+  RunStatistics totals_;
+  std::int64_t bytesDone_ = 0;
+  std::int64_t bytesTotal_ = 0;
+  std::int64_t nextProgress_ = kProgressStep;
+  std::shared_ptr<std::atomic<bool>> progressPending_ = std::make_shared<std::atomic<bool>>(false);
+};
+
+}  // namespace
+
+void prepFiles(PrepContext& context, const RunDictionary& run) {
+  PrepRun(context, run).execute();
+}
+
+std::thread startJobRunThread(PrepContext& context, RunDictionary run) {
+  context.runningJob.store(true);
+  return std::thread([&context, run = std::move(run)] { prepFiles(context, run); });
+}
+
+}  // namespace quarlo

@@ -1,0 +1,207 @@
+#include "engine/PrepFiles.h"
+
+#include <sys/stat.h>
+
+#include "RunFixture.h"
+#include "engine/FileSink.h"
+#include "engine/OutputFile.h"
+
+namespace quarlo {
+namespace {
+
+using K = RecordKey;
+using test::finalRecord;
+using test::initialRecord;
+using test::record;
+
+struct OutputCase {
+  const char* name;
+  std::string input;
+  std::vector<OperationRecord> pipeline;
+  std::string expected;
+  std::int64_t linesWritten;
+};
+
+class JobRunOutput : public test::RunFixture, public ::testing::WithParamInterface<OutputCase> {};
+
+TEST_P(JobRunOutput, WritesTheExpectedFile) {
+  const OutputCase& c = GetParam();
+  addInput("input.txt", c.input, c.pipeline);
+  runJob();
+  EXPECT_EQ(output("out.txt"), c.expected);
+  EXPECT_TRUE(logHas("Lines written: " + std::to_string(c.linesWritten)));
+  EXPECT_TRUE(temporaryFolderEmpty());
+}
+
+std::vector<OperationRecord> lines(std::vector<OperationRecord> middle, std::int64_t finalFlags = 0) {
+  middle.insert(middle.begin(), initialRecord(1, "\n"));
+  middle.push_back(finalRecord("out.txt", finalFlags));
+  return middle;
+}
+
+const std::string kLong(16384 * 2 + 100, 'x');
+
+INSTANTIATE_TEST_SUITE_P(Cases, JobRunOutput, ::testing::Values(
+    OutputCase{"no_separator_after_last_line", "a\nb\nc\n", lines({}), "a\nb\nc", 3},
+    OutputCase{"leading_separator", "a\nb\nc", lines({}, 2), "\na\nb\nc", 3},
+    OutputCase{"blank_line_is_a_line", "a\n\nb", lines({}), "a\n\nb", 3},
+    OutputCase{"join_lines_in_twos", "a\nb\nc\nd\ne", lines({record(op::JoinLines, {{K::IntArg1, 2}}, {{K::Arg1, ", "}})}),
+               "a, b\nc, d\ne", 3},
+    OutputCase{"join_counts_kept_lines", "1\n2\n3\n4\n5\n6",
+               lines({record(op::SkipLine, {{K::IntArg2, 2}}, {{K::Arg1, "2, 4"}}),
+                      record(op::JoinLines, {{K::IntArg1, 2}}, {{K::Arg1, " "}})}),
+               "1 3\n5 6", 2},
+    OutputCase{"leading_separator_before_a_group", "a\nb\nc",
+               lines({record(op::JoinLines, {{K::IntArg1, 3}}, {{K::Arg1, "+"}})}, 2), "\na+b+c", 1},
+    OutputCase{"pieces_without_line_splitting", kLong,
+               {initialRecord(0, "\n"), finalRecord("out.txt")}, kLong, 3},
+    OutputCase{"replace_character_before_splitting", "a\tb\n",
+               {initialRecord(17, "\n", ","), record(op::ReplaceCharacter, {}, {{K::Arg1, "\\t"}, {K::Arg2, ","}}),
+                record(op::RearrangeColumns, {}, {{K::Arg1, "2, 1"}}), finalRecord("out.txt", 0, 2, "\n", ";")},
+               "b;a", 1},
+    OutputCase{"encoding_with_replacement", "a€b",
+               {initialRecord(1, "\n"), record(op::Final, {{K::IntArg2, 1}}, {{K::Arg4, "out.txt"}})}, "a?b", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class JobRun : public test::RunFixture {};
+
+TEST_F(JobRun, FramesTheLogAndWritesItToLastLog) {
+  addInput("a.txt", "x\ny", lines({record(op::SkipLine, {{K::IntArg2, 1}}, {{K::Arg1, "y"}})}));
+  bool updated = false;
+  context.updateUIAfterPrep = [&] { updated = true; };
+  context.runningJob = true;
+  runJob();
+  const std::vector<std::string> texts = logTexts();
+  ASSERT_EQ(texts.size(), 20u);
+  EXPECT_TRUE(texts[0].starts_with("Job started "));
+  const std::vector<std::string> middle(texts.begin() + 1, texts.end() - 1);
+  EXPECT_EQ(middle, (std::vector<std::string>{
+                        "Processing \"" + inPath("a.txt") + "\"", "Bytes read: 3", "Characters decoded: 3",
+                        "Lines read: 2", "Maximum length lines read: 0", "Bytes written: 1", "Characters encoded: 1",
+                        "Lines written: 1", "Lines skipped: 1", "Total bytes read: 3", "Total characters decoded: 3",
+                        "Total lines read: 2", "Total maximum length lines read: 0", "Total bytes written: 1",
+                        "Total characters encoded: 1", "Total lines written: 1", "Total lines skipped: 1",
+                        "Job completed"}));
+  EXPECT_TRUE(texts.back().starts_with("Job ended "));
+  std::string expectedFile;
+  for (const std::string& t : texts) expectedFile += t + "\n";
+  EXPECT_EQ(test::readFile(home / "docs/Log/LastLog.txt"), expectedFile);
+  EXPECT_TRUE(updated);
+  EXPECT_FALSE(context.runningJob);
+  EXPECT_EQ(context.outputFileURLsArray, (std::vector<std::string>{(home / "out/out.txt").string()}));
+}
+
+TEST_F(JobRun, AMissingFileLogsTheErrorAndZeroCountersAndTheRunGoesOn) {
+  addRecord(inPath("missing.txt"), lines({}));
+  addInput("b.txt", "b", lines({}));
+  runJob();
+  const std::vector<std::string> texts = logTexts();
+  const std::vector<std::string> first(texts.begin() + 1, texts.begin() + 10);
+  EXPECT_EQ(first, (std::vector<std::string>{
+                       "Could not open \"" + inPath("missing.txt") + "\" for reading [errno 2]", "Bytes read: 0",
+                       "Characters decoded: 0", "Lines read: 0", "Maximum length lines read: 0", "Bytes written: 0",
+                       "Characters encoded: 0", "Lines written: 0", "Lines skipped: 0"}));
+  EXPECT_EQ(output("out.txt"), "b");
+  EXPECT_EQ(texts[texts.size() - 2], "Job completed with issues");
+}
+
+TEST_F(JobRun, AnEmptyFileLogsTheReadErrorAndGivesAnEmptyOutput) {
+  addInput("empty.txt", "", lines({}));
+  runJob();
+  EXPECT_TRUE(logHas("Could not read from \"" + inPath("empty.txt") + "\" [errno 0]"));
+  EXPECT_TRUE(std::filesystem::exists(home / "out/out.txt"));
+  EXPECT_EQ(output("out.txt"), "");
+}
+
+TEST_F(JobRun, AnEmptyOutputNameReadsAndCountsButWritesNothing) {
+  addInput("a.txt", "a\nb", {initialRecord(1, "\n"), finalRecord("")});
+  runJob();
+  EXPECT_TRUE(logHas("Output file must have a file name."));
+  EXPECT_TRUE(logHas("Lines read: 2"));
+  EXPECT_TRUE(logHas("Bytes written: 0"));
+  EXPECT_TRUE(std::filesystem::is_empty(home / "out"));
+  EXPECT_TRUE(temporaryFolderEmpty());
+}
+
+TEST_F(JobRun, AnOutputNameWithAFolderWritesNothingAndTheNextFileRuns) {
+  const std::vector<std::string> names = {"../escaped.txt", "sub/x.txt", ".", "..", std::string("a\0b", 3)};
+  for (const std::string& name : names) addInput("a.txt", "a", {initialRecord(1, "\n"), finalRecord(name)});
+  addInput("b.txt", "b", lines({}));
+  runJob();
+  for (const std::string& name : names) {
+    EXPECT_TRUE(logHas("Output file name \"" + name + "\" must not contain a folder.")) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(home / "escaped.txt"));
+  EXPECT_EQ(output("out.txt"), "b");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home / "out"), {}), 1);
+  EXPECT_TRUE(temporaryFolderEmpty());
+}
+
+TEST_F(JobRun, WriteModesReplaceOrAppendASharedOutputFile) {
+  struct Case { std::int64_t mode; std::string expected; };
+  for (const Case& c : {Case{1, "second"}, Case{2, "second"}, Case{3, "old\nfirst\nsecond"}}) {
+    SCOPED_TRACE(c.mode);
+    context.inputFilesArray.clear();
+    context.prepLog.clear();
+    test::writeFile(home / "out/shared.txt", "old");
+    addInput("1.txt", "first", {initialRecord(1, "\n"), finalRecord("shared.txt", 2, c.mode)});
+    addInput("2.txt", "second", {initialRecord(1, "\n"), finalRecord("shared.txt", c.mode == 3 ? 2 : 0, c.mode)});
+    runJob();
+    EXPECT_EQ(output("shared.txt"), c.expected);
+    EXPECT_EQ(context.outputFileURLsArray.size(), 2u);
+  }
+}
+
+TEST_F(JobRun, AnUnusableOutputFolderIsWarnedAboutAndNothingIsWritten) {
+  test::writeFile(home / "not-a-folder", "");
+  addInput("a.txt", "a", lines({}));
+  runJob((home / "not-a-folder").string());
+  EXPECT_TRUE(logHas("Could not access scoped folder \"" + (home / "not-a-folder").string() + "\" [Not a directory]"));
+  EXPECT_TRUE(logHas("Could not open output file \"\" for writing [errno 13]"));
+  EXPECT_TRUE(context.outputFileURLsArray.empty());
+  EXPECT_TRUE(temporaryFolderEmpty());
+  EXPECT_EQ(logTexts()[logTexts().size() - 2], "Job completed with issues");
+}
+
+TEST_F(JobRun, RecordsTheFirstKeptLinesColumnsAsReadInTheLiveRecord) {
+  addInput("a.csv", "skip,me\nh1,\"h2\",h3\nx,y,z",
+           {initialRecord(49, "\n", ","), record(op::SkipLine, {{K::IntArg2, 2}}, {{K::Arg1, "1"}}),
+            record(op::ReplaceLine, {}, {{K::Arg1, "h"}, {K::Arg2, "H"}}), finalRecord("out.csv")});
+  context.inputFilesArray[0].fileType = 2;
+  runJob();
+  EXPECT_EQ(context.inputFilesArray[0].expectedColumnsInLine,
+            (std::vector<ColumnEntry>{{0, "h1"}, {1, "h2"}, {2, "h3"}}));
+  EXPECT_EQ(context.inputFilesArray[0].fileType, 2);
+  EXPECT_EQ(output("out.csv"), "H1,H2,H3\nx,y,z");
+}
+
+TEST_F(JobRun, ACopyThatFailsIsReportedAsAnError) {
+  test::writeFile(home / "tmp/quarlo-copy", "content");
+  JobLog& log = context.prepLog;
+  EXPECT_TRUE(moveTemporaryFile((home / "tmp/quarlo-copy").string(), "/dev/full", 2, log));
+  EXPECT_TRUE(logHas("Could not write to \"/dev/full\" [errno 28]"));
+  EXPECT_TRUE(temporaryFolderEmpty());
+}
+
+TEST_F(JobRun, ATemporaryFileThatCannotBeReopenedIsStillRemovedLater) {
+  EXPECT_FALSE(moveTemporaryFile((home / "tmp/gone").string(), (home / "out/x").string(), 2, context.prepLog));
+  EXPECT_TRUE(logHas("Could not open tmp file \"" + (home / "tmp/gone").string() + "\" for reading [errno 2]"));
+  EXPECT_FALSE(std::filesystem::exists(home / "out/x"));
+}
+
+TEST_F(JobRun, TemporaryFilesArePrivateAndUnique) {
+  const TemporaryFile a = createTemporaryFile();
+  const TemporaryFile b = createTemporaryFile();
+  ASSERT_GE(a.fd, 0);
+  ASSERT_GE(b.fd, 0);
+  EXPECT_NE(a.path, b.path);
+  EXPECT_EQ(std::filesystem::path(a.path).parent_path(), home / "tmp");
+  struct stat info {};
+  ASSERT_EQ(::stat(a.path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  ::close(a.fd);
+  ::close(b.fd);
+}
+
+}  // namespace
+}  // namespace quarlo

@@ -1,0 +1,85 @@
+// A job-run test bench: a data folder for the log, an input and an output folder, a private
+// temporary folder, and a context whose dispatcher queues posted work on the test's thread.
+#pragma once
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "RecordBuilders.h"
+#include "TestSupport.h"
+#include "engine/PrepFiles.h"
+
+namespace quarlo::test {
+
+/// Initial and final records for text read in lines at `lineSeparator` and written with
+/// `outputSeparator`, into `outputName`.
+inline OperationRecord initialRecord(std::int64_t flags, std::string lineSeparator, std::string columnSeparator = "") {
+  return record(op::Initial, {{RecordKey::IntArg1, flags}},
+                {{RecordKey::Arg1, std::move(lineSeparator)}, {RecordKey::Arg2, std::move(columnSeparator)}});
+}
+inline OperationRecord finalRecord(std::string outputName, std::int64_t flags = 0, std::int64_t mode = 2,
+                                   std::string lineSeparator = "\n", std::string columnSeparator = ",") {
+  return record(op::Final, {{RecordKey::IntArg1, flags}, {RecordKey::IntArg3, mode}},
+                {{RecordKey::Arg1, std::move(lineSeparator)}, {RecordKey::Arg2, std::move(columnSeparator)},
+                 {RecordKey::Arg4, std::move(outputName)}});
+}
+
+class RunFixture : public ::testing::Test {
+ protected:
+  RunFixture() {
+    std::filesystem::create_directories(home / "docs");
+    std::filesystem::create_directories(home / "in");
+    std::filesystem::create_directories(home / "out");
+    std::filesystem::create_directories(home / "tmp");
+    ::setenv("TMPDIR", (home / "tmp").c_str(), 1);
+    context.dispatcher = &dispatcher;
+  }
+  ~RunFixture() override { ::unsetenv("TMPDIR"); }
+
+  /// Writes `bytes` as input file `name` and adds it with `pipeline`.
+  void addInput(const std::string& name, const std::string& bytes, std::vector<OperationRecord> pipeline) {
+    writeFile(home / "in" / name, bytes);
+    addRecord((home / "in" / name).string(), std::move(pipeline));
+  }
+  void addRecord(const std::string& path, std::vector<OperationRecord> pipeline) {
+    InputFileRecord r;
+    r.filePath = path;
+    r.fileName = std::filesystem::path(path).filename().string();
+    r.operations = std::move(pipeline);
+    context.inputFilesArray.push_back(std::move(r));
+  }
+
+  void runJob() { runJob((home / "out").string()); }
+  void runJob(const std::string& outputFolder) {
+    prepFiles(context, RunDictionary{true, outputFolder});
+    dispatcher.runAll();
+  }
+  void runPreview(std::uint64_t index) {
+    context.selectedFileIndexes = IndexSet{index};
+    prepFiles(context, RunDictionary{});
+  }
+
+  std::string output(const std::string& name) const { return readFile(home / "out" / name); }
+  std::vector<std::string> logTexts() const {
+    std::vector<std::string> texts;
+    for (const LogEntry& entry : context.prepLog.entries()) texts.push_back(entry.text);
+    return texts;
+  }
+  bool logHas(const std::string& text) const {
+    for (const std::string& t : logTexts()) {
+      if (t == text) return true;
+    }
+    return false;
+  }
+  std::string inPath(const std::string& name) const { return (home / "in" / name).string(); }
+  bool temporaryFolderEmpty() const { return std::filesystem::is_empty(home / "tmp"); }
+
+  TempFolder home;
+  QueueDispatcher dispatcher;
+  PrepContext context{[this] { return home / "docs"; }};
+};
+
+}  // namespace quarlo::test
