@@ -1,0 +1,519 @@
+// The line reader: results of chosen inputs (statuses, pieces, counters, messages), and the
+// same results whatever the read sizes, checked against a reference that decodes the whole
+// input one byte at a time and then assembles lines with unlimited look-ahead.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "LineReaderHarness.h"
+#include "model/Encodings.h"
+#include "model/Utf8.h"
+
+namespace quarlo {
+namespace {
+
+using testing::ReadCall;
+using testing::ReadResult;
+using testing::ReadSetting;
+using testing::readBytes;
+
+constexpr std::size_t kLimit = FieldsAndLinesParser::kMaxLinePieceUnits;
+
+std::string repeated(std::string_view unit, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out.append(unit);
+  return out;
+}
+
+// ---- Reference: decode everything, then cut lines from the list of characters. ----
+
+struct RefCharacter {
+  std::string text;  // after the rules, or the replacement(s) of bytes that did not decode
+  bool testable;     // replacements of bad UTF-8 are never compared with quote or separator
+};
+
+// Well-formed by arithmetic rather than by the byte table: the bits must make a code point
+// that needs exactly this many bytes, is no surrogate and is at most U+10FFFF.
+bool refWellFormed(const std::string& s) {
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  if (s.size() == 1) return b(0) < 0x80;
+  const unsigned char leadMarks[] = {0, 0, 0xC0, 0xE0, 0xF0};
+  const unsigned char leadMasks[] = {0, 0, 0xE0, 0xF0, 0xF8};
+  if ((b(0) & leadMasks[s.size()]) != leadMarks[s.size()]) return false;
+  char32_t cp = b(0) & (0x7F >> s.size());
+  for (std::size_t i = 1; i < s.size(); ++i) {
+    if ((b(i) & 0xC0) != 0x80) return false;
+    cp = (cp << 6) | (b(i) & 0x3F);
+  }
+  const char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
+  return cp >= minimum[s.size()] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+}
+
+ReadResult referenceRead(const std::string& bytes, const ReadSetting& s) {
+  ReadResult r;
+  const std::string replacement = s.decodeErrorReplacement.value_or("?");
+  const CharacterReplacementRules* rules = s.rules ? &*s.rules : nullptr;
+  const auto afterRules = [&](const std::string& c) {
+    return FieldsAndLinesParser::characterString(c, rules, s.quote, s.lineSeparator, s.columnSeparator);
+  };
+  std::vector<RefCharacter> chars;
+  r.counters.bytesRead = static_cast<std::int64_t>(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (s.encoding != 4) {
+      ++i;
+      const auto cp = encodings::decodeSingleByte(s.encoding, byte);
+      if (!cp) {
+        if (s.encoding != 1) {
+          r.messages += "Could not init single-byte character [" +
+                        std::to_string(static_cast<int>(static_cast<signed char>(byte))) + "].";
+        }
+        chars.push_back({replacement, true});
+        continue;
+      }
+      ++r.counters.charactersDecoded;
+      std::string c;
+      utf8::append(c, *cp);
+      chars.push_back({afterRules(c), true});
+      continue;
+    }
+    const std::size_t length = utf8::sequenceLength(byte);
+    if (i + length > bytes.size()) break;  // unfinished at the end: dropped
+    const std::string sequence = bytes.substr(i, length);
+    i += length;
+    if (refWellFormed(sequence)) {
+      ++r.counters.charactersDecoded;
+      chars.push_back({afterRules(sequence), true});
+    } else {
+      r.messages += "Invalid " + std::to_string(length) + "-byte UTF-8 character.";
+      chars.push_back({repeated(replacement, length), false});
+    }
+  }
+
+  const std::string& sep = s.lineSeparator;
+  const auto units = [](std::string_view t) { return utf8::utf16Length(t); };
+  const auto emit = [&](std::string line, bool endedAtSeparator) {
+    if (endedAtSeparator) ++r.counters.linesRead;
+    if (units(line) >= kLimit) ++r.counters.maxLengthLinesRead;
+    r.calls.push_back({kReadLine, std::move(line)});
+  };
+  std::size_t i = 0;
+  for (;;) {
+    std::string pending;
+    std::size_t pendingUnits = 0;
+    bool inQuotes = false;
+    for (bool done = false; !done;) {
+      if (i == chars.size()) {
+        if (!pending.empty()) ++r.counters.linesRead;
+        r.calls.push_back({kReadEndOfFile, pending});
+        return r;
+      }
+      const RefCharacter& c = chars[i++];
+      pending += c.text;
+      pendingUnits += units(c.text);
+      if (c.testable) {
+        if (!s.quote.empty() && c.text == s.quote) inQuotes = !inQuotes;
+        if (!sep.empty() && !inQuotes && pending.ends_with(sep)) {
+          emit(pending.substr(0, pending.size() - sep.size()), true);
+          done = true;
+          continue;
+        }
+      }
+      if (pendingUnits < kLimit) continue;
+      done = true;
+      if (sep.empty()) {
+        emit(pending, false);
+        continue;
+      }
+      // The separator may begin in the piece's last units or right after it.
+      std::string ahead = pending;
+      const std::size_t cutAt = pending.size();
+      bool lastTestable = false;
+      for (std::size_t j = i;;) {
+        std::optional<std::size_t> found;
+        bool viable = false;
+        for (std::size_t start = cutAt - std::min(cutAt, sep.size() - 1); start <= cutAt; ++start) {
+          const std::string_view tail = std::string_view(ahead).substr(start);
+          if (tail.size() < sep.size()) viable = viable || std::string_view(sep).starts_with(tail);
+          else if (lastTestable && tail == sep) found = start;
+        }
+        if (found) {
+          emit(ahead.substr(0, *found), true);
+          i = j;
+          break;
+        }
+        if (!viable || j == chars.size()) {
+          emit(pending, false);
+          break;
+        }
+        const RefCharacter& next = chars[j++];
+        if (next.text.empty()) continue;
+        ahead += next.text;
+        lastTestable = next.testable;
+      }
+    }
+  }
+}
+
+// ---- Chosen inputs with their exact results. ----
+
+struct ExactCase {
+  const char* name;
+  std::string bytes;
+  ReadSetting setting;
+  std::vector<ReadCall> calls;
+  ReadCounters counters;  // bytes, characters, lines, maximum-length pieces
+  std::string messages;
+};
+
+ReadSetting utf8Setting(std::string sep = "\n", std::string quote = "") {
+  ReadSetting s;
+  s.lineSeparator = std::move(sep);
+  s.quote = std::move(quote);
+  return s;
+}
+
+ReadSetting withEncoding(std::int64_t encoding, std::string sep = "\n") {
+  ReadSetting s = utf8Setting(std::move(sep));
+  s.encoding = encoding;
+  return s;
+}
+
+ReadSetting withRules(CharacterReplacementRules rules, std::string sep = "\n", std::string columnSeparator = "",
+                      std::string quote = "") {
+  ReadSetting s = utf8Setting(std::move(sep), std::move(quote));
+  s.rules = std::move(rules);
+  s.columnSeparator = std::move(columnSeparator);
+  return s;
+}
+
+std::vector<ExactCase> exactCases() {
+  const std::string a16383(kLimit - 1, 'a'), a16384(kLimit, 'a');
+  ReadSetting customReplacement = utf8Setting();
+  customReplacement.decodeErrorReplacement = "<?>";
+  return {
+      // Lines, separators and quotes.
+      {"LinesAtLineFeed", "a,b\nc", utf8Setting(), {{0, "a,b"}, {2, "c"}}, {5, 5, 2, 0}, ""},
+      {"SeparatorAtEnd", "a\n", utf8Setting(), {{0, "a"}, {2, ""}}, {2, 2, 1, 0}, ""},
+      {"EmptyFile", "", utf8Setting(), {{2, ""}}, {0, 0, 0, 0}, ""},
+      {"QuotedSeparatorStaysInLine", "\"x\ny\"\nz", utf8Setting("\n", "\""), {{0, "\"x\ny\""}, {2, "z"}},
+       {7, 7, 2, 0}, ""},
+      {"TwoCharacterSeparator", "a\rb\r\nc\n\r\n", utf8Setting("\r\n"), {{0, "a\rb"}, {0, "c\n"}, {2, ""}},
+       {9, 9, 2, 0}, ""},
+      {"NulBytesAreCharacters", std::string("a\0b\n\0", 5), utf8Setting(),
+       {{0, std::string("a\0b", 3)}, {2, std::string("\0", 1)}}, {5, 5, 2, 0}, ""},
+      // Pieces of the maximum length.
+      {"LongLineInPieces", std::string(2 * kLimit + 100, 'a') + "\n", utf8Setting(),
+       {{0, a16384}, {0, a16384}, {0, std::string(100, 'a')}, {2, ""}}, {2 * 16384 + 101, 2 * 16384 + 101, 1, 2}, ""},
+      {"NoSeparatorWholeFileInPieces", std::string(40000, 'a'), utf8Setting(""),
+       {{0, a16384}, {0, a16384}, {2, std::string(40000 - 2 * kLimit, 'a')}}, {40000, 40000, 1, 2}, ""},
+      {"LimitThenSeparatorAddsNoEmptyLine", a16384 + "\nb", utf8Setting(), {{0, a16384}, {2, "b"}},
+       {16386, 16386, 2, 1}, ""},
+      {"SeparatorStraddlingTheCutEndsThePiece", a16383 + "\r\nb", utf8Setting("\r\n"), {{0, a16383}, {2, "b"}},
+       {16386, 16386, 2, 0}, ""},
+      {"LimitThenTwoCharacterSeparator", a16384 + "\r\nb", utf8Setting("\r\n"), {{0, a16384}, {2, "b"}},
+       {16387, 16387, 2, 1}, ""},
+      {"SeparatorCompletingAtTheLimitIsAnOrdinaryLine", a16383 + "\nb", utf8Setting(), {{0, a16383}, {2, "b"}},
+       {16385, 16385, 2, 0}, ""},
+      {"UnfinishedSeparatorAtTheCutStaysInThePiece", a16383 + "\rx\r\n", utf8Setting("\r\n"),
+       {{0, a16383 + "\r"}, {0, "x"}, {2, ""}}, {16387, 16387, 1, 1}, ""},
+      {"RemovedCharacterAfterTheCutIsPassedOver", a16384 + "x\nb", withRules({{"x", ""}}),
+       {{0, a16384}, {2, "b"}}, {16387, 16387, 2, 1}, ""},
+      {"SurrogatePairCompletesAPiece", a16383 + "\xF0\x9F\x98\x80\n", utf8Setting(),
+       {{0, a16383 + "\xF0\x9F\x98\x80"}, {2, ""}}, {16388, 16385, 1, 1}, ""},
+      {"ReplacementsReachingTheLimitHandOutThePiece", a16383 + "\xC3\x41z", utf8Setting(),
+       {{0, a16383 + "??"}, {2, "z"}}, {16386, 16384, 1, 1}, "Invalid 2-byte UTF-8 character."},
+      // UTF-8 decoding.
+      {"TruncatedSequenceSwallowsNextByte", "\xC3\x41", utf8Setting(), {{2, "??"}}, {2, 0, 1, 0},
+       "Invalid 2-byte UTF-8 character."},
+      {"StrayContinuationByte", "\x80", utf8Setting(), {{2, "?"}}, {1, 0, 1, 0}, "Invalid 1-byte UTF-8 character."},
+      {"EncodedSurrogate", "\xED\xA0\x80", utf8Setting(), {{2, "???"}}, {3, 0, 1, 0},
+       "Invalid 3-byte UTF-8 character."},
+      {"CharacterOutsideBmp", "\xF0\x9F\x98\x80", utf8Setting(), {{2, "\xF0\x9F\x98\x80"}}, {4, 1, 1, 0}, ""},
+      {"UnfinishedSequenceAtEndDropped", "ab\xE2\x82", utf8Setting(), {{2, "ab"}}, {4, 2, 1, 0}, ""},
+      {"TruncatedSequenceSwallowsLineFeed", "\xE2\nx\ny", utf8Setting(), {{0, "???"}, {2, "y"}}, {5, 2, 2, 0},
+       "Invalid 3-byte UTF-8 character."},
+      {"CustomDecodeErrorReplacement", "a\x80", customReplacement, {{2, "a<?>"}}, {2, 1, 1, 0},
+       "Invalid 1-byte UTF-8 character."},
+      // Single-byte encodings.
+      {"Cp1252UndefinedByte", "\x81", withEncoding(12), {{2, "?"}}, {1, 0, 1, 0},
+       "Could not init single-byte character [-127]."},
+      {"Cp1252Characters", "caf\xE9 \x80", withEncoding(12), {{2, "caf\xC3\xA9 \xE2\x82\xAC"}}, {6, 6, 1, 0}, ""},
+      {"MacRomanCharacters", "\x80\x8E", withEncoding(30), {{2, "\xC3\x84\xC3\xA9"}}, {2, 2, 1, 0}, ""},
+      {"AsciiHighByteWithoutMessage", "a\x80", withEncoding(1), {{2, "a?"}}, {2, 1, 1, 0}, ""},
+      {"UnknownEncodingDecodesNothing", "ab", withEncoding(5), {{2, "??"}}, {2, 0, 1, 0},
+       "Could not init single-byte character [97].Could not init single-byte character [98]."},
+      // Replacement rules act while decoding.
+      {"ControlsRemovedAccentReplaced", "a\tb\xC3\xA9", withRules({{1, ""}, {"\xC3\xA9", "e"}}), {{2, "abe"}},
+       {5, 4, 1, 0}, ""},
+      {"ColumnSeparatorShieldsControls", "a\tb", withRules({{1, ""}}, "\n", "\t"), {{2, "a\tb"}}, {3, 3, 1, 0}, ""},
+      {"OutsideBmpReplaced", "x\xF0\x9F\x98\x80y", withRules({{2, "?"}}), {{2, "x?y"}}, {6, 3, 1, 0}, ""},
+      {"RuleRemovingCarriageReturnMovesLineEnds", "a\r\nb", withRules({{"\r", ""}}, "\r\n"), {{2, "a\nb"}},
+       {4, 4, 1, 0}, ""},
+      {"RuleProducingQuoteOpensQuote", "x,\n,x\nz", withRules({{"x", "\""}}, "\n", "", "\""),
+       {{0, "\",\n,\""}, {2, "z"}}, {7, 7, 2, 0}, ""},
+  };
+}
+
+void PrintTo(const ExactCase& c, std::ostream* out) { *out << c.name; }
+
+class LineReaderExact : public ::testing::TestWithParam<ExactCase> {};
+
+TEST_P(LineReaderExact, GivesExactCallsCountersAndMessages) {
+  const ExactCase& c = GetParam();
+  for (std::size_t chunk : {std::size_t{0}, std::size_t{1}}) {
+    SCOPED_TRACE(chunk == 0 ? "whole blocks" : "one byte per read");
+    const ReadResult r = readBytes(c.bytes, c.setting, chunk);
+    EXPECT_EQ(r.calls, c.calls);
+    EXPECT_EQ(r.counters.bytesRead, c.counters.bytesRead);
+    EXPECT_EQ(r.counters.charactersDecoded, c.counters.charactersDecoded);
+    EXPECT_EQ(r.counters.linesRead, c.counters.linesRead);
+    EXPECT_EQ(r.counters.maxLengthLinesRead, c.counters.maxLengthLinesRead);
+    EXPECT_EQ(r.messages, c.messages);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineReaderExact, ::testing::ValuesIn(exactCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Fixture files. ----
+
+TEST(LineReaderFixtures, DamagedUtf8FileKeepsItsGoodLines) {
+  const std::string bytes = testing::readWholeFile(QUARLO_FIXTURES "/reader/utf8-damaged.csv");
+  const ReadResult r = readBytes(bytes, utf8Setting("\n", "\""));
+  const std::vector<ReadCall> expected = {
+      {0, "id,text"}, {0, "1,ok \xC3\xA9"}, {0, "2,??x"}, {0, "3,???"}, {0, "4,???"},
+      {0, "5,\"\xF0\x9F\x98\x80\n\""}, {2, "6,"}};
+  EXPECT_EQ(r.calls, expected);
+  EXPECT_EQ(r.messages,
+            "Invalid 2-byte UTF-8 character.Invalid 3-byte UTF-8 character."
+            "Invalid 1-byte UTF-8 character.Invalid 2-byte UTF-8 character.");
+  EXPECT_EQ(r.counters.linesRead, 7);
+}
+
+TEST(LineReaderFixtures, Cp1252FileWithCrLf) {
+  const std::string bytes = testing::readWholeFile(QUARLO_FIXTURES "/reader/cp1252-crlf.csv");
+  ReadSetting s = withEncoding(12, "\r\n");
+  s.quote = "\"";
+  const ReadResult r = readBytes(bytes, s);
+  const std::vector<ReadCall> expected = {
+      {0, "name,price"}, {0, "\"Caf\xC3\xA9 Cr\xC3\xA8me\",3\xE2\x82\xAC"}, {0, "na?ve,\"1,5\""}, {2, ""}};
+  EXPECT_EQ(r.calls, expected);
+  EXPECT_EQ(r.messages, "Could not init single-byte character [-127].");
+}
+
+// ---- Every read size gives the reference's results. ----
+
+struct PathCase {
+  const char* name;
+  std::string bytes;
+  ReadSetting setting;
+};
+
+// CSV-like text with every kind of character the scanner treats differently.
+std::string mixedText(std::size_t approximateSize, bool damaged) {
+  static const char* const kPieces[] = {
+      "plain", "text", ",", ",", "\"", "\"\"", "\n", "\r\n", "\r", "\t", "caf\xC3\xA9", "\xE6\x9D\xB1\xE4\xBA\xAC",
+      "\xF0\x9F\x98\x80", "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", " ", "x", "<br>", "|", "||", "\xC2\xB6", "\x01",
+      "\x7F"};
+  static const char* const kDamage[] = {"\xC3", "\x80", "\xED\xA0\x80", "\xF0\x9F\x98", "\xFF", "\xC0\xAF"};
+  std::mt19937 random(20180816);
+  std::string out;
+  while (out.size() < approximateSize) {
+    if (damaged && random() % 40 == 0) out += kDamage[random() % std::size(kDamage)];
+    else out += kPieces[random() % std::size(kPieces)];
+    if (random() % 500 == 0) out += std::string(random() % 17000, 'L');  // lines near the limit
+  }
+  return out;
+}
+
+// Lines that end right around the limit, with every separator shape at the cut.
+std::string nearLimitLines(std::string_view separator) {
+  std::string out;
+  for (std::size_t length : {kLimit - 2, kLimit - 1, kLimit, kLimit + 1, 2 * kLimit - 1}) {
+    out += std::string(length, 'a') + std::string(separator);
+    out += std::string(length - 1, 'b') + "\xC3\xA9" + std::string(separator);
+    out += std::string(length - 1, 'c') + "\xF0\x9F\x98\x80" + std::string(separator);
+    out += std::string(length, 'd') + std::string(separator.substr(0, separator.size() - 1)) + "z\n";
+  }
+  return out;
+}
+
+std::vector<PathCase> pathCases() {
+  std::string allBytes;
+  for (int b = 0; b < 256; ++b) allBytes += static_cast<char>(b);
+  const std::string singleBytes = repeated(allBytes + "\n" + std::string(kLimit - 1, 's') + "\r\n", 3);
+  ReadSetting longReplacement = utf8Setting("||");
+  longReplacement.decodeErrorReplacement = "<bad>";
+  ReadSetting csv = utf8Setting("\n", "\"");
+  csv.columnSeparator = ",";
+  return {
+      {"MixedLf", mixedText(120000, false), utf8Setting()},
+      {"MixedCrLfQuoted", mixedText(120000, false), utf8Setting("\r\n", "\"")},
+      {"DamagedQuoted", mixedText(120000, true), csv},
+      {"DamagedLongReplacement", mixedText(60000, true), longReplacement},
+      {"MultiCharacterSeparator", mixedText(60000, false), utf8Setting("<br>")},
+      {"NonAsciiSeparatorAndQuote", mixedText(60000, false), utf8Setting("\xC2\xB6", "\xE6\x9D\xB1")},
+      {"NoSeparator", mixedText(60000, true), utf8Setting("")},
+      {"NearLimitLf", nearLimitLines("\n"), utf8Setting()},
+      {"NearLimitCrLf", nearLimitLines("\r\n"), utf8Setting("\r\n")},
+      {"NearLimitLongSeparator", nearLimitLines("<br>"), utf8Setting("<br>")},
+      {"RulesEverywhere",
+       mixedText(80000, true),
+       withRules({{1, ""}, {2, "[E]"}, {"x", "\""}, {"\xC3\xA9", "e"}, {"|", "||"}, {"\r", ""}}, "\r\n", ",", "\"")},
+      {"RulesNearLimit", nearLimitLines("\r\n"), withRules({{"a", ""}, {"b", "bb"}, {"\r", "\r"}}, "\r\n")},
+      {"Cp1252", singleBytes, withEncoding(12, "\r\n")},
+      {"MacRoman", singleBytes, withEncoding(30)},
+      {"Ascii", singleBytes, withEncoding(1, "\r\n")},
+      {"UnknownEncoding", allBytes + "\n" + allBytes, withEncoding(7)},
+  };
+}
+
+void PrintTo(const PathCase& c, std::ostream* out) { *out << c.name; }
+
+class LineReaderPaths : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(LineReaderPaths, EveryReadSizeMatchesTheReference) {
+  const PathCase& c = GetParam();
+  const ReadResult expected = referenceRead(c.bytes, c.setting);
+  for (std::size_t chunk : {std::size_t{0}, std::size_t{1}, std::size_t{5}, std::size_t{4097}, std::size_t{16383}}) {
+    // Reads of one byte put a boundary everywhere; on the long inputs reads of five do that
+    // relative to the cut at a fifth of the cost.
+    if (chunk == 1 && c.bytes.size() > 150000) continue;
+    SCOPED_TRACE("read size " + std::to_string(chunk));
+    const ReadResult r = readBytes(c.bytes, c.setting, chunk);
+    ASSERT_EQ(r.calls.size(), expected.calls.size());
+    for (std::size_t i = 0; i < r.calls.size(); ++i) {
+      ASSERT_EQ(r.calls[i], expected.calls[i]) << "call " << i;
+    }
+    EXPECT_EQ(r.counters.bytesRead, expected.counters.bytesRead);
+    EXPECT_EQ(r.counters.charactersDecoded, expected.counters.charactersDecoded);
+    EXPECT_EQ(r.counters.linesRead, expected.counters.linesRead);
+    EXPECT_EQ(r.counters.maxLengthLinesRead, expected.counters.maxLengthLinesRead);
+    EXPECT_EQ(r.messages, expected.messages);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineReaderPaths, ::testing::ValuesIn(pathCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Counters, failures, the byte supply. ----
+
+TEST(LineReader, CountersAreOnlyAddedTo) {
+  testing::ByteSource source("ab\nc", 0);
+  FieldsAndLinesParser parser;
+  ReadCounters counters{10, 20, 30, 40};
+  std::string line;
+  EXPECT_EQ(parser.readLineFrom(source.fd(), 4, "", "\n", "", line, nullptr, std::nullopt, counters, nullptr),
+            kReadLine);
+  EXPECT_EQ(line, "ab");
+  line.clear();
+  EXPECT_EQ(parser.readLineFrom(source.fd(), 4, "", "\n", "", line, nullptr, std::nullopt, counters, nullptr),
+            kReadEndOfFile);
+  EXPECT_EQ(line, "c");
+  EXPECT_EQ(counters.bytesRead, 14);
+  EXPECT_EQ(counters.charactersDecoded, 24);
+  EXPECT_EQ(counters.linesRead, 32);
+  EXPECT_EQ(counters.maxLengthLinesRead, 40);
+}
+
+TEST(LineReader, ReadFailureNamesTheErrorAndAppendsNoText) {
+  const int fd = ::open(QUARLO_FIXTURES "/reader", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  FieldsAndLinesParser parser;
+  ReadCounters counters;
+  std::string line = "kept", messages;
+  EXPECT_EQ(parser.readLineFrom(fd, 4, "", "\n", "", line, nullptr, std::nullopt, counters, &messages), kReadFailed);
+  ::close(fd);
+  EXPECT_EQ(line, "kept");
+  EXPECT_EQ(messages, "Error reading file: " + std::to_string(EISDIR));
+}
+
+TEST(LineReader, ReadCharHandsOutBytesThenEnd) {
+  testing::ByteSource source(std::string("a\0\xFF", 3), 0);
+  FieldsAndLinesParser parser;
+  unsigned char byte = 0;
+  std::string seen;
+  while (parser.readCharFrom(source.fd(), byte) == 1) seen += static_cast<char>(byte);
+  EXPECT_EQ(seen, std::string("a\0\xFF", 3));
+  EXPECT_EQ(parser.readCharFrom(source.fd(), byte), 0);
+  FieldsAndLinesParser broken;
+  EXPECT_EQ(broken.readCharFrom(-1, byte), -1);
+}
+
+// A 100 MB file without a separator (sparse, so it costs no disk) comes out in bounded pieces.
+TEST(LineReader, HundredMegabyteLineInPieces) {
+  testing::ScratchFolder folder;
+  const auto path = folder / "huge";
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  constexpr off_t kSize = 100 * 1024 * 1024;
+  ASSERT_EQ(::ftruncate(fd, kSize), 0);
+  FieldsAndLinesParser parser;
+  ReadCounters counters;
+  std::string line;
+  std::int64_t pieces = 0, total = 0;
+  std::int32_t status = kReadLine;
+  while (status == kReadLine) {
+    line.clear();
+    status = parser.readLineFrom(fd, 4, "\"", "\n", ",", line, nullptr, std::nullopt, counters, nullptr);
+    if (status == kReadLine) {
+      ++pieces;
+      EXPECT_EQ(line.size(), kLimit);
+    }
+    total += static_cast<std::int64_t>(line.size());
+  }
+  ::close(fd);
+  EXPECT_EQ(status, kReadEndOfFile);
+  EXPECT_EQ(total, kSize);
+  EXPECT_EQ(pieces, kSize / static_cast<off_t>(kLimit));
+  EXPECT_EQ(counters.maxLengthLinesRead, pieces);
+  EXPECT_EQ(counters.bytesRead, kSize);
+}
+
+// ---- Names and rules. ----
+
+TEST(LineReader, EncodingNames) {
+  const std::pair<std::int64_t, const char*> cases[] = {
+      {1, "ASCII"}, {4, "UTF-8"}, {12, "Windows CP1252"}, {30, "Mac Roman"}, {5, "(Unknown)"}, {-1, "(Unknown)"}};
+  for (const auto& [code, name] : cases) EXPECT_EQ(FieldsAndLinesParser::stringForEncoding(code), name) << code;
+}
+
+struct RuleCase {
+  const char* name;
+  CharacterReplacementRules rules;
+  std::string character, quote, lineSeparator, columnSeparator, expected;
+};
+
+TEST(LineReader, CharacterStringAppliesRulesInOrder) {
+  const CharacterReplacementRules tabAndAccent = {{1, ""}, {"\xC3\xA9", "e"}};
+  const RuleCase cases[] = {
+      {"TabRemoved", tabAndAccent, "\t", "", "\n", "", ""},
+      {"AccentReplaced", tabAndAccent, "\xC3\xA9", "", "\n", "", "e"},
+      {"OtherKept", tabAndAccent, "a", "", "\n", "", "a"},
+      {"ColumnSeparatorShields", tabAndAccent, "\t", "", "\n", "\t", "\t"},
+      {"QuoteShields", tabAndAccent, "\t", "\t\"", "", "", "\t"},
+      {"LineSeparatorShieldsCr", tabAndAccent, "\r", "", "\r\n", "", "\r"},
+      {"DeleteIsControl", tabAndAccent, "\x7F", "", "", "", ""},
+      {"OutsideBmp", {{2, "?"}}, "\xF0\x9F\x98\x80", "", "", "", "?"},
+      {"BmpNotOutside", {{2, "?"}}, "\xE2\x82\xAC", "", "", "", "\xE2\x82\xAC"},
+      {"OtherClassNeverApplies", {{3, "x"}}, "\x01", "", "", "", "\x01"},
+      {"TextRulesChain", {{"a", "b"}, {"b", "c"}}, "a", "", "", "", "c"},
+      {"ClassShieldUsesCurrentResult", {{1, ","}, {1, "Z"}}, "\x01", "", "", ",", ","},
+      {"EmptyResultShieldedBySeparator", {{1, ""}, {1, "Z"}}, "\x01", "", "\n", "", ""},
+      {"EmptyResultWithoutSeparators", {{1, ""}, {1, "Z"}}, "\x01", "", "", "", "Z"},
+  };
+  for (const RuleCase& c : cases) {
+    EXPECT_EQ(FieldsAndLinesParser::characterString(c.character, &c.rules, c.quote, c.lineSeparator,
+                                                    c.columnSeparator),
+              c.expected)
+        << c.name;
+  }
+  EXPECT_EQ(FieldsAndLinesParser::characterString("\t", nullptr, "", "", ""), "\t");
+}
+
+}  // namespace
+}  // namespace quarlo
