@@ -17,14 +17,23 @@ std::vector<ColumnEntry> columnsOfFile(const InputFileRecord* file) {
 void ColumnTable::reload(const InputFileRecord* file) {
   rows = columnsOfFile(file);
   selectedRows.clear();
+  columnsWithoutRow.clear();
 }
 
 void ColumnTable::selectColumnList(std::string_view columnList) {
   selectedRows.clear();
+  columnsWithoutRow.clear();
   parseLineNumbersString(columnList, selectedRows, nullptr, true);
+  if (selectedRows.lastIndex() < rows.size()) return;
+  columnsWithoutRow = selectedRows;
+  if (!rows.empty()) columnsWithoutRow.removeRange(0, rows.size() - 1);
   selectedRows.removeRange(rows.size(), IndexSet::kMaxIndex);
 }
 
-std::string ColumnTable::columnList() const { return stringPlus1FromIndexSet(selectedRows); }
+std::string ColumnTable::columnList() const {
+  IndexSet columns = selectedRows;
+  columns.add(columnsWithoutRow);
+  return stringPlus1FromIndexSet(columns);
+}
 
 }  // namespace quarlo

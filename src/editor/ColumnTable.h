@@ -22,16 +22,21 @@ std::vector<ColumnEntry> columnsOfFile(const InputFileRecord* file);
 struct ColumnTable {
   std::vector<ColumnEntry> rows;  // row i stands for column i
   IndexSet selectedRows;
+  // Columns of the stored list that the table has no row for (several files selected, no run
+  // yet, or a wider line later in the file). They are kept and written back, so pressing Done
+  // to change another control never silently drops the user's columns.
+  IndexSet columnsWithoutRow;
 
   /// Shows the columns of `file` (see columnsOfFile) with no row selected.
   void reload(const InputFileRecord* file);
   /// Selects exactly the rows named by a stored column list (1-based); numbers beyond the
-  /// table's rows select nothing, as a table cannot select a row it does not have.
+  /// table's rows select no row and are kept in columnsWithoutRow.
   void selectColumnList(std::string_view columnList);
-  /// The selected rows as a column list; the empty text when nothing is selected.
+  /// The selected rows and the kept columns without a row, as a column list; the empty text
+  /// when there are none.
   std::string columnList() const;
-  /// The controls that act on columns are enabled exactly when a row is selected.
-  bool hasSelection() const { return !selectedRows.empty(); }
+  /// The controls that act on columns are enabled exactly when the list names a column.
+  bool hasSelection() const { return !selectedRows.empty() || !columnsWithoutRow.empty(); }
 };
 
 }  // namespace quarlo

@@ -34,24 +34,28 @@ TEST(ColumnTable, RowsShowNumberAndTextAndOnlyOneFileHasRows) {
 TEST(ColumnTable, SelectedRowsAreTheColumnList) {
   const InputFileRecord file = fileWithColumns(6);
   struct Case {
+    const InputFileRecord* file;
     const char* stored;
     IndexSet rows;
     const char* readBack;
   };
+  // Columns the table has no row for cannot be selected, but they are written back: editing
+  // a record while several files are selected (no rows) must not empty its column list.
   const Case cases[] = {
-      {"1 - 3, 5", IndexSet{0, 1, 2, 4}, "1 - 3, 5"},
-      {"5, 1,2", IndexSet{0, 1, 4}, "1 - 2, 5"},
-      {"", IndexSet{}, ""},
-      {"6 - 99", IndexSet{5}, "6"},  // rows the table does not have cannot be selected
-      {"7", IndexSet{}, ""},
+      {&file, "1 - 3, 5", IndexSet{0, 1, 2, 4}, "1 - 3, 5"},
+      {&file, "5, 1,2", IndexSet{0, 1, 4}, "1 - 2, 5"},
+      {&file, "", IndexSet{}, ""},
+      {&file, "6 - 99", IndexSet{5}, "6 - 99"},
+      {&file, "7", IndexSet{}, "7"},
+      {nullptr, "2, 4 - 5", IndexSet{}, "2, 4 - 5"},
   };
   for (const Case& c : cases) {
     ColumnTable table;
-    table.reload(&file);
+    table.reload(c.file);
     table.selectColumnList(c.stored);
     EXPECT_EQ(table.selectedRows, c.rows) << c.stored;
     EXPECT_EQ(table.columnList(), c.readBack) << c.stored;
-    EXPECT_EQ(table.hasSelection(), !c.rows.empty()) << c.stored;
+    EXPECT_EQ(table.hasSelection(), *c.stored != '\0') << c.stored;
   }
 }
 
