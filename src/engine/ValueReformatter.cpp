@@ -143,8 +143,13 @@ struct ValueReformatter::State {
   };
   using WriterKey = std::tuple<std::int64_t, std::int64_t, std::int64_t>;  // kind, format, time format
 
-  explicit State(DateEnvironment env)
-      : environment(std::move(env)), dateReader(environment), timeReader(environment), dateTimeReader(environment) {}
+  explicit State(DateEnvironment env) : environment(std::move(env)) {}
+
+  // The reading formatter of a cascade, made at its first use: most runs read no dates.
+  DateFormatter& reader(std::optional<DateFormatter>& slot) {
+    if (!slot) slot.emplace(environment);
+    return *slot;
+  }
 
   Writer& writer(std::int64_t kind, std::int64_t format, std::int64_t timeFormat) {
     const WriterKey key{kind, format, kind == AsDateTime ? timeFormat : 0};
@@ -164,9 +169,9 @@ struct ValueReformatter::State {
     const icu::UnicodeString unicode =
         icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
     switch (kind) {
-      case AsTime: return timeFromString(unicode, timeReader);
-      case AsDateTime: return dateTimeFromString(unicode, dateTimeReader);
-      default: return dateFromString(unicode, dateReader);
+      case AsTime: return timeFromString(unicode, reader(timeReader));
+      case AsDateTime: return dateTimeFromString(unicode, reader(dateTimeReader));
+      default: return dateFromString(unicode, reader(dateReader));
     }
   }
 
@@ -182,9 +187,9 @@ struct ValueReformatter::State {
   }
 
   DateEnvironment environment;
-  DateFormatter dateReader;
-  DateFormatter timeReader;
-  DateFormatter dateTimeReader;
+  std::optional<DateFormatter> dateReader;
+  std::optional<DateFormatter> timeReader;
+  std::optional<DateFormatter> dateTimeReader;
   std::map<WriterKey, std::unique_ptr<Writer>> writers;
 };
 
