@@ -1,54 +1,17 @@
-// The remembered window records, stored as JSON objects with exactly the record's present
-// keys, so an absent argument stays absent when the window reopens.
+// The remembered window records, kept in their JSON form (the record codec of the model), so
+// an absent argument stays absent when the window reopens.
 #include "clipboard/ClipboardDefaults.h"
 
 #include <string>
 
+#include "model/RecordJson.h"
+
 namespace quarlo {
-namespace {
-
-constexpr RecordKey kAllKeys[] = {
-    RecordKey::Code, RecordKey::IntArg1, RecordKey::IntArg2, RecordKey::IntArg3, RecordKey::IntArg4, RecordKey::IntArg5,
-    RecordKey::Arg1, RecordKey::Arg2,    RecordKey::Arg3,    RecordKey::Arg4,    RecordKey::Arg5,
-};
-
-nlohmann::json recordAsJson(const OperationRecord& record) {
-  nlohmann::json object = nlohmann::json::object();
-  for (RecordKey key : kAllKeys) {
-    const RecordValue* value = record.get(key);
-    if (!value) continue;
-    if (const auto* number = std::get_if<std::int64_t>(value)) {
-      object[recordKeyName(key)] = *number;
-    } else {
-      object[recordKeyName(key)] = std::get<std::string>(*value);
-    }
-  }
-  return object;
-}
-
-OperationRecord recordFromJson(const nlohmann::json& object) {
-  OperationRecord record;
-  if (!object.is_object()) return record;
-  for (const auto& [name, value] : object.items()) {
-    const auto key = recordKeyFromName(name);
-    if (!key) continue;
-    if (value.is_number_integer()) {
-      record.set(*key, value.get<std::int64_t>());
-    } else if (value.is_number()) {
-      record.set(*key, static_cast<std::int64_t>(value.get<double>()));
-    } else if (value.is_string()) {
-      record.set(*key, value.get<std::string>());
-    }
-  }
-  return record;
-}
-
-}  // namespace
 
 void storeLastDictionaryToDefaults(UserDefaults& defaults, const OperationRecord& record, std::string_view key) {
   nlohmann::json dictionary = defaults.object(clipboard_keys::ClipboardDataLastKey).value_or(nlohmann::json::object());
   if (!dictionary.is_object()) dictionary = nlohmann::json::object();
-  dictionary[std::string(key)] = recordAsJson(record);
+  dictionary[std::string(key)] = operationRecordToJson(record);
   defaults.setObject(clipboard_keys::ClipboardDataLastKey, dictionary);
 }
 
@@ -56,7 +19,10 @@ OperationRecord lastDictionaryFromDefaults(const UserDefaults& defaults, std::st
   const auto dictionary = defaults.object(clipboard_keys::ClipboardDataLastKey);
   if (!dictionary || !dictionary->is_object()) return {};
   const auto entry = dictionary->find(std::string(key));
-  return entry == dictionary->end() ? OperationRecord() : recordFromJson(*entry);
+  if (entry == dictionary->end()) return {};
+  // A remembered record that no longer reads (settings edited by hand) fills the window with
+  // defaults, as no record at all would.
+  return operationRecordFromJson(*entry, key).value.value_or(OperationRecord());
 }
 
 }  // namespace quarlo

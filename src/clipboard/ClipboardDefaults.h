@@ -27,8 +27,8 @@ inline constexpr const char* FillString = "FillString";
 /// Remembers `record` as the entry `key` of the dictionary under ClipboardDataLastKey (read,
 /// or started empty when unset or not a dictionary; written back whole).
 void storeLastDictionaryToDefaults(UserDefaults& defaults, const OperationRecord& record, std::string_view key);
-/// The record remembered as the entry `key`; an empty record when there is none. Members
-/// that are neither numbers nor texts, and names that are no record key, are left out.
+/// The record remembered as the entry `key`; an empty record when there is none or when it
+/// cannot be read as a record.
 OperationRecord lastDictionaryFromDefaults(const UserDefaults& defaults, std::string_view key);
 
 }  // namespace quarlo
