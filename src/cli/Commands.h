@@ -37,12 +37,14 @@ using AddCommand = void (*)(CLI::App& app, CommandContext& context);
 
 // The subcommands, in the order --help lists them: one line each.
 void addDescribeCommand(CLI::App& app, CommandContext& context);
+void addGridCommand(CLI::App& app, CommandContext& context);
 void addRunCommand(CLI::App& app, CommandContext& context);
 void addPreviewCommand(CLI::App& app, CommandContext& context);
 
 /// Every subcommand of quarlo-cli.
 inline const std::vector<AddCommand> kCommands = {
     addDescribeCommand,
+    addGridCommand,
     addRunCommand,
     addPreviewCommand,
 };
