@@ -116,13 +116,21 @@ std::size_t clusterEnd(std::string_view text, std::size_t pos) {
 
 bool isWholeClusterSlow(std::string_view text, std::size_t begin, std::size_t end) {
   if (begin >= end) return false;
-  std::size_t afterFirst = begin;
-  utf8::decode(text, afterFirst);
   const Pair atBegin = boundaryAt(text, begin);
   const Pair atEnd = boundaryAt(text, end);
   if (atBegin == Pair::kJoin || atEnd == Pair::kJoin) return false;
-  // One code point with plain neighbours: decided by the table alone.
-  if (afterFirst == end && atBegin == Pair::kBreak && atEnd == Pair::kBreak) return true;
+  bool needsContext = atBegin == Pair::kNeedsContext || atEnd == Pair::kNeedsContext;
+  // Inside, every neighbour pair must hold together (a CR LF separator, a letter with its marks).
+  std::size_t pos = begin;
+  std::uint8_t before = property(utf8::decode(text, pos));
+  while (pos < end) {
+    const std::uint8_t after = property(utf8::decode(text, pos));
+    const Pair inside = pairRule(before, after);
+    if (inside == Pair::kBreak) return false;
+    if (inside == Pair::kNeedsContext) needsContext = true;
+    before = after;
+  }
+  if (!needsContext) return true;
   UText utext = UTEXT_INITIALIZER;
   icu::BreakIterator* iterator = icuIterator(text, &utext);
   const bool whole = iterator->isBoundary(static_cast<int32_t>(begin)) &&
