@@ -110,8 +110,17 @@ struct FieldsAndLinesParser::ReaderState {
                  std::string_view decodeErrorReplacement) {
     static const CharacterReplacementRules kNoRules;
     const CharacterReplacementRules& wanted = ruleList != nullptr ? *ruleList : kNoRules;
-    if (configured && encoding == encodingCode && quote == quoteText && lineSeparator == separator &&
-        columnSeparator == columnSeparatorText && replacement == decodeErrorReplacement && rules == wanted) {
+    // Runs once per line: the settings are a few bytes each, compared without library calls.
+    const auto same = [](const std::string& held, std::string_view given) {
+      if (held.size() != given.size()) return false;
+      for (std::size_t i = 0; i < held.size(); ++i) {
+        if (held[i] != given[i]) return false;
+      }
+      return true;
+    };
+    if (configured && encoding == encodingCode && same(quote, quoteText) && same(lineSeparator, separator) &&
+        same(columnSeparator, columnSeparatorText) && same(replacement, decodeErrorReplacement) &&
+        (rules.empty() ? wanted.empty() : rules == wanted)) {
       return;
     }
     configured = true;
@@ -408,15 +417,18 @@ FieldsAndLinesParser::LineRead::Bulk FieldsAndLinesParser::LineRead::bulkRun() {
     }
     const unsigned char byte = *p;
     if (state_.classes[byte] == linescan::kSpecial) {
+      // A quote stays part of the run; only a possible line end needs the text flushed.
       ++p;
       ++characters;
       ++units_;
-      flush();
       if (state_.quote.size() == 1 && byte == static_cast<unsigned char>(state_.quote[0])) inQuotes_ = !inQuotes_;
       if (!inQuotes_ && !state_.lineSeparator.empty() &&
-          byte == static_cast<unsigned char>(state_.lineSeparator.back()) && endsWithSeparator()) {
-        endLine();
-        return Bulk::kReturned;
+          byte == static_cast<unsigned char>(state_.lineSeparator.back())) {
+        flush();
+        if (state_.lineSeparator.size() == 1 || endsWithSeparator()) {
+          endLine();
+          return Bulk::kReturned;
+        }
       }
       continue;
     }

@@ -43,20 +43,18 @@ class StopScanner {
       needles[count++] = static_cast<std::uint8_t>(b);
     }
     // Bytes 0x80 and up always stop, so a signed "less than 0" threshold adds nothing.
-    controlLimit_ = controlsStop ? 0x20 : 0x00;
-    for (std::size_t i = 0; i < 5; ++i) needles_[i] = needles[i];
+#if defined(__SSE2__)
+    limit_ = _mm_set1_epi8(static_cast<char>(controlsStop ? 0x20 : 0x00));
+    for (std::size_t i = 0; i < 5; ++i) needles_[i] = _mm_set1_epi8(static_cast<char>(needles[i]));
+#endif
   }
 
   /// The first byte in [p, end) whose class is not kPlain, or `end`.
   const unsigned char* find(const unsigned char* p, const unsigned char* end) const {
 #if defined(__SSE2__)
     if (vectorized_) {
-      const __m128i limit = _mm_set1_epi8(static_cast<char>(controlLimit_));
-      const __m128i n0 = _mm_set1_epi8(static_cast<char>(needles_[0]));
-      const __m128i n1 = _mm_set1_epi8(static_cast<char>(needles_[1]));
-      const __m128i n2 = _mm_set1_epi8(static_cast<char>(needles_[2]));
-      const __m128i n3 = _mm_set1_epi8(static_cast<char>(needles_[3]));
-      const __m128i n4 = _mm_set1_epi8(static_cast<char>(needles_[4]));
+      const __m128i limit = limit_, n0 = needles_[0], n1 = needles_[1], n2 = needles_[2], n3 = needles_[3],
+                    n4 = needles_[4];
       while (end - p >= 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         __m128i m = _mm_or_si128(v, _mm_cmplt_epi8(v, limit));  // high bit: >= 0x80 or control
@@ -75,8 +73,10 @@ class StopScanner {
 
  private:
   const std::array<std::uint8_t, 256>* classes_ = nullptr;
-  std::uint8_t needles_[5] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-  std::uint8_t controlLimit_ = 0;
+#if defined(__SSE2__)
+  __m128i limit_{};       // bytes below it (signed) stop: 0x20 with controls, else only >= 0x80
+  __m128i needles_[5]{};  // further stopping bytes; unused slots hold 0xFF, which stops anyway
+#endif
   bool vectorized_ = false;
 };
 
