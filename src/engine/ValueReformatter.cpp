@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
-#include <limits>
 #include <map>
 #include <tuple>
 #include <unordered_map>
+
+#include <locale.h>
+#include <stdlib.h>
 
 #include <unicode/uniset.h>
 #include <unicode/unistr.h>
@@ -97,21 +98,15 @@ std::size_t decimalNumberLength(std::string_view text) {
 float singlePrecisionValue(std::string_view value) {
   std::size_t i = 0;
   while (i < value.size() && isSpace(value[i])) ++i;
-  bool negative = false;
-  if (i < value.size() && (value[i] == '+' || value[i] == '-')) negative = value[i++] == '-';
-  const std::string_view rest = value.substr(i);
-  const std::size_t length = decimalNumberLength(rest);
+  const std::size_t start = i;
+  if (i < value.size() && (value[i] == '+' || value[i] == '-')) ++i;
+  const std::size_t length = decimalNumberLength(value.substr(i));
   if (length == 0) return 0.0F;
-  float number = 0.0F;
-  const auto [end, error] = std::from_chars(rest.data(), rest.data() + length, number);
-  if (error == std::errc::result_out_of_range) {
-    // Too large or too small for a float: infinity or zero, as the C library reads it.
-    const std::size_t e = rest.find_first_of("eE");
-    const bool tiny = e < length && rest[e + 1] == '-';
-    number = tiny ? 0.0F : std::numeric_limits<float>::infinity();
-  }
-  (void)end;
-  return negative ? -number : number;
+  // The C library's reading in the "C" locale: correctly rounded, infinity past the largest
+  // float and zero (or a subnormal) below the smallest, whatever the user's decimal point.
+  static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", nullptr);
+  const std::string number(value.substr(start, i - start + length));
+  return ::strtof_l(number.c_str(), nullptr, cLocale);
 }
 
 }  // namespace

@@ -98,6 +98,10 @@ const Case kCases[] = {
     {"number with sign and incomplete exponent", numberRecord(std::int64_t{2}), "+2e", "2.00", ""},
     {"number beyond single precision", numberRecord(std::int64_t{2}), "-1e39", "-inf", ""},
     {"number below single precision", numberRecord(std::int64_t{2}), "1e-60", "0.00", ""},
+    {"number too large without exponent", numberRecord(std::int64_t{0}), std::string(50, '9'), "inf", ""},
+    {"number too small without exponent", numberRecord(std::int64_t{2}), "0." + std::string(60, '0') + "1", "0.00", ""},
+    {"subnormal number", numberRecord(std::int64_t{50}), "1e-45",
+     "0.00000000000000000000000000000000000000000000140130", ""},
     // Any other kind leaves the value alone.
     {"unknown kind", reformatRecord(6, 1), " 2018-8-16 ", " 2018-8-16 ", ""},
     {"kind zero", reformatRecord(0, 1), "12.7", "12.7", ""},
