@@ -95,7 +95,8 @@ TEST_P(CliCase, MatchesItsGoldenFiles) {
   const std::string err = normalized(scratch / "stderr");
   SCOPED_TRACE("stderr was:\n" + err);
 
-  EXPECT_EQ(WEXITSTATUS(wait), std::stoi(readWholeFile(caseFolder / "status")));
+  const int exitStatus = WEXITSTATUS(wait);
+  EXPECT_EQ(exitStatus, std::stoi(readWholeFile(caseFolder / "status")));
   if (fs::exists(caseFolder / "expout")) {
     EXPECT_EQ(out, readWholeFile(caseFolder / "expout"));
   } else if (fs::exists(caseFolder / "expout-lines")) {
