@@ -97,6 +97,8 @@ struct FieldsAndLinesParser::ReaderState {
   linescan::StopScanner scanner;
   bool bulk = false;           // plain ASCII runs may be copied whole
   bool multibyteBulk = false;  // well-formed UTF-8 sequences may be copied with the run
+  bool outsideBmpRule = false;  // ... except 4-byte ones, which a class rule selects
+  std::vector<std::string> nonAsciiSelectors;  // ... and these, which a text rule selects
   std::size_t separatorUnits = 0;
 
   std::vector<Carried> carry;  // looked ahead at by the last cut, taken first by the next call
@@ -136,20 +138,24 @@ struct FieldsAndLinesParser::ReaderState {
       decodeTable[b] = cp ? *cp : kNoCharacter;
     }
 
+    // Only a character a rule selects directly can change: a text rule compares the result
+    // so far, which is the character itself until some rule has applied.
     bool controlRule = false;
-    bool nonAsciiRule = false;
+    outsideBmpRule = false;
+    nonAsciiSelectors.clear();
     std::array<bool, 128> selectedAscii{};
     for (const CharacterReplacementRule& rule : rules) {
       if (const auto* selectorClass = std::get_if<std::int64_t>(&rule.selector)) {
         controlRule = controlRule || *selectorClass == 1;
-        nonAsciiRule = nonAsciiRule || *selectorClass == 2;
+        outsideBmpRule = outsideBmpRule || *selectorClass == 2;
         continue;
       }
       const std::string& selector = std::get<std::string>(rule.selector);
       if (selector.size() == 1 && static_cast<unsigned char>(selector[0]) < 0x80) {
         selectedAscii[static_cast<unsigned char>(selector[0])] = true;
-      } else if (!selector.empty() && static_cast<unsigned char>(selector[0]) >= 0x80) {
-        nonAsciiRule = true;
+      } else if (!selector.empty() && static_cast<unsigned char>(selector[0]) >= 0x80 &&
+                 selector.size() == utf8::sequenceLength(static_cast<unsigned char>(selector[0]))) {
+        nonAsciiSelectors.push_back(selector);
       }
     }
     const bool asciiQuote = quote.size() == 1 && static_cast<unsigned char>(quote[0]) < 0x80;
@@ -169,7 +175,16 @@ struct FieldsAndLinesParser::ReaderState {
     bulk = encoding == kUtf8 || encodings::asciiIsIdentity(encoding);
     const bool quoteIsAscii =
         std::all_of(quote.begin(), quote.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    multibyteBulk = encoding == kUtf8 && !nonAsciiRule && quoteIsAscii && asciiSeparatorEnd;
+    multibyteBulk = encoding == kUtf8 && quoteIsAscii && asciiSeparatorEnd;
+  }
+
+  /// Whether a rule selects the well-formed multi-byte character at `p`.
+  bool ruleSelects(const unsigned char* p, std::size_t length) const {
+    if (length == 4 && outsideBmpRule) return true;
+    for (const std::string& selector : nonAsciiSelectors) {
+      if (selector.size() == length && std::memcmp(selector.data(), p, length) == 0) return true;
+    }
+    return false;
   }
 };
 
@@ -437,7 +452,8 @@ FieldsAndLinesParser::LineRead::Bulk FieldsAndLinesParser::LineRead::bulkRun() {
       return Bulk::kSlowByte;
     }
     const std::size_t length = utf8::sequenceLength(byte);
-    if (static_cast<std::size_t>(end - p) < length || !linescan::isWellFormedUtf8(p, length)) {
+    if (static_cast<std::size_t>(end - p) < length || !linescan::isWellFormedUtf8(p, length) ||
+        state_.ruleSelects(p, length)) {
       flush();
       return Bulk::kSlowByte;
     }
