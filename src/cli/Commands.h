@@ -40,6 +40,7 @@ void addDescribeCommand(CLI::App& app, CommandContext& context);
 void addGridCommand(CLI::App& app, CommandContext& context);
 void addRunCommand(CLI::App& app, CommandContext& context);
 void addPreviewCommand(CLI::App& app, CommandContext& context);
+void addJobsCommand(CLI::App& app, CommandContext& context);
 
 /// Every subcommand of quarlo-cli.
 inline const std::vector<AddCommand> kCommands = {
@@ -47,6 +48,7 @@ inline const std::vector<AddCommand> kCommands = {
     addGridCommand,
     addRunCommand,
     addPreviewCommand,
+    addJobsCommand,
 };
 
 }  // namespace quarlo::cli
