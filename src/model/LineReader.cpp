@@ -237,8 +237,10 @@ class FieldsAndLinesParser::LineRead {
     return parser_.inputBuffer_[parser_.inputBufferIndex_++];
   }
 
-  void message(std::string text) {
-    if (errors_ != nullptr) errors_->append(text);
+  // Messages are only formatted when someone collects them: a file of bad bytes has one per
+  // character.
+  void message(std::string_view format, std::int64_t number) {
+    if (errors_ != nullptr) errors_->append(localizedFormat(format, {number}));
   }
 
   // Decodes one character from the bytes, one at a time, crossing block boundaries as needed.
@@ -250,8 +252,7 @@ class FieldsAndLinesParser::LineRead {
     item = Item{state_.replacement, 1, true};
     if (cp == kNoCharacter) {
       if (state_.encoding != kAscii) {
-        message(localizedFormat("Could not init single-byte character [%d].",
-                                {static_cast<std::int64_t>(static_cast<signed char>(byte))}));
+        message("Could not init single-byte character [%d].", static_cast<signed char>(byte));
       }
       return Source::kItem;
     }
@@ -278,7 +279,7 @@ class FieldsAndLinesParser::LineRead {
       item = Item{rulesFor(std::string_view(reinterpret_cast<const char*>(sequence), length)), 1, true};
       return Source::kItem;
     }
-    message(localizedFormat("Invalid %d-byte UTF-8 character.", {static_cast<std::int64_t>(length)}));
+    message("Invalid %d-byte UTF-8 character.", static_cast<std::int64_t>(length));
     item = Item{state_.replacement, static_cast<std::uint8_t>(length), false};
     return Source::kItem;
   }
@@ -466,7 +467,7 @@ FieldsAndLinesParser::LineRead::Bulk FieldsAndLinesParser::LineRead::bulkRun() {
 std::int32_t FieldsAndLinesParser::LineRead::finish() {
   if (state_.end == ReaderState::End::kFailed) {
     into_.resize(base_);
-    message(localizedFormat("Error reading file: %d", {static_cast<std::int64_t>(state_.endErrno)}));
+    message("Error reading file: %d", state_.endErrno);
     return kReadFailed;
   }
   if (into_.size() > base_) ++stats_.linesRead;
