@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 
 #include "clipboard/ClipboardGrid.h"
 #include "model/OperationRecord.h"
@@ -57,7 +58,9 @@ inline std::string gridText(const Grid& rows) {
 
 inline OperationRecord record(std::int64_t code, std::initializer_list<std::pair<RecordKey, RecordValue>> values = {}) {
   OperationRecord made(code);
-  for (const auto& [key, value] : values) made.set(key, value);
+  // Set by alternative: copying the variant whole trips a false uninitialized warning of
+  // GCC 12 in sanitizer builds.
+  for (const auto& [key, value] : values) std::visit([&made, key = key](const auto& v) { made.set(key, v); }, value);
   return made;
 }
 
