@@ -18,7 +18,8 @@ JsonFileUserDefaults::JsonFileUserDefaults(std::filesystem::path path) : path_(s
   const auto text = readWholeFile(path_, error);
   if (!text) {
     loadError_ = std::move(error);
-    malformedFileKept_ = true;
+    // Only a file is moved aside; saving over anything else (a folder) fails and says so.
+    malformedFileKept_ = std::filesystem::is_regular_file(path_, missing);
     return;
   }
   const auto document = parseJsonText(*text, path_.string(), error);

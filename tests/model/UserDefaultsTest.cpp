@@ -128,6 +128,14 @@ TEST(JsonFileUserDefaults, ASaveThatFailsIsReportedAndTheValueKeptInMemory) {
   defaults.setInt("Count", 1);
   EXPECT_EQ(defaults.lastSaveError(), (folder / "defaults.json").string() + ": No such file or directory");
   EXPECT_EQ(defaults.intValue("Count", 0), 1);  // still held in memory
+
+  // A folder in the file's place is reported, and neither moved nor replaced.
+  std::filesystem::create_directories(folder / "defaults.json");
+  JsonFileUserDefaults blocked(folder / "defaults.json");
+  EXPECT_EQ(blocked.loadError(), (folder / "defaults.json").string() + ": Is a directory");
+  blocked.setInt("Count", 2);
+  EXPECT_EQ(blocked.lastSaveError(), (folder / "defaults.json").string() + ": Is a directory");
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "defaults.json"));
 }
 
 }  // namespace
