@@ -99,7 +99,16 @@ void splitWithoutQuote(std::string_view line, std::vector<std::string>& fields, 
 
 void splitWithQuote(std::string_view line, std::vector<std::string>& fields, const Needle& separator,
                     const Needle& quote) {
-  std::string* field = &fields.emplace_back();
+  // Most fields hold no quote: they are made from their one slice, and only a field that
+  // grows from several slices is appended to.
+  std::string* field = nullptr;  // the field under construction, once it has a first slice
+  const auto addSlice = [&](std::size_t from, std::size_t to) {
+    if (field == nullptr) {
+      field = &fields.emplace_back(line.substr(from, to - from));
+    } else {
+      field->append(line.substr(from, to - from));
+    }
+  };
   bool inQuotes = false;
   std::size_t pending = 0;  // start of the bytes not yet copied into the field
   const char separatorByte = separator.active() ? separator.firstByte() : quote.firstByte();
@@ -109,20 +118,20 @@ void splitWithQuote(std::string_view line, std::vector<std::string>& fields, con
     if (quote.isAt(at)) {
       const std::size_t after = at + quote.length();
       if (inQuotes && quote.isAt(after)) {
-        field->append(line.substr(pending, after - pending));  // keeps one of the two quotes
+        addSlice(pending, after);  // keeps one of the two quotes
         pending = after + quote.length();
       } else {
-        field->append(line.substr(pending, at - pending));
+        addSlice(pending, at);
         inQuotes = !inQuotes;
         pending = after;
       }
     } else if (!inQuotes && separator.isAt(at)) {
-      field->append(line.substr(pending, at - pending));
-      field = &fields.emplace_back();
+      addSlice(pending, at);
+      field = nullptr;
       pending = at + separator.length();
     }
   }
-  field->append(line.substr(pending));
+  addSlice(pending, line.size());
 }
 
 }  // namespace
