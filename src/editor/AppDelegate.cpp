@@ -1,0 +1,37 @@
+// Composition of the main window's controller and its menu rules.
+#include "editor/AppDelegate.h"
+
+namespace quarlo {
+
+AppDelegate::AppDelegate(MainWindowView& view, UserDefaults& defaults, MainThreadDispatcher& dispatcher,
+                         std::function<std::filesystem::path()> documentsFolder)
+    : context_(std::move(documentsFolder)),
+      jobEditor_(context_, view, defaults, previewPanel_),
+      previewPanel_(context_, view, defaults, jobEditor_),
+      runControl_(context_, view, defaults, jobEditor_, previewPanel_) {
+  context_.dispatcher = &dispatcher;
+  context_.userDefaults = &defaults;
+  context_.prepLog.setReloadLogTableView(&dispatcher, [&view] { view.reloadLogTable(); });
+  context_.updateUIAfterPrep = [this] { runControl_.updateUIAfterPrep(); };
+  context_.hideProgressIndicator = [this] { runControl_.hideProgressIndicator(); };
+  context_.showProgress = [this](std::int64_t done, std::int64_t total) {
+    runControl_.updateProgressIndicator(done, total);
+  };
+}
+
+bool AppDelegate::validateMenuItem(MenuCommand command, KeyWindow keyWindow) const {
+  const bool idle = !context_.runningJob.load();
+  const bool mainKey = keyWindow == KeyWindow::Main;
+  const bool haveFiles = !context_.inputFilesArray.empty();
+  switch (command) {
+    case MenuCommand::ClearLog: return idle && !context_.prepLog.entries().empty();
+    case MenuCommand::RemoveSelectedInputFiles: return idle && mainKey && !jobEditor_.selectedFileIndexes().empty();
+    case MenuCommand::AddInputFile: return idle && mainKey;
+    case MenuCommand::Run: return idle && mainKey && haveFiles;
+    case MenuCommand::SaveJob: return (idle && mainKey && haveFiles) || keyWindow == KeyWindow::ClipboardData;
+    case MenuCommand::Other: return true;
+  }
+  return true;
+}
+
+}  // namespace quarlo

@@ -1,0 +1,255 @@
+// The preview panel: the preview run on its own state, the table layout and cells, empty
+// cells, the text views and the ten-row window that the arrow keys move.
+#include "editor/PreviewPanel.h"
+
+#include <algorithm>
+
+#include "editor/InitialFinalOperationForms.h"
+#include "editor/JobEditor.h"
+#include "engine/PrepFiles.h"
+#include "model/Encodings.h"
+#include "model/Graphemes.h"
+#include "model/Localized.h"
+#include "model/RecordKeys.h"
+#include "model/TextEscapes.h"
+#include "model/Utf8.h"
+
+namespace quarlo {
+
+namespace {
+
+constexpr std::int64_t kTagRowFactor = 65536;
+constexpr std::int64_t kOutputTagRowOffset = 1000;
+
+// Whether every code point of `cluster` can be written in `encoding`.
+bool encodable(std::string_view cluster, std::int64_t encoding) {
+  if (!encodings::isSingleByte(encoding)) return true;
+  for (std::size_t i = 0; i < cluster.size();)
+    if (!encodings::encodeSingleByte(encoding, utf8::decode(cluster, i))) return false;
+  return true;
+}
+
+}  // namespace
+
+PreviewPanel::PreviewPanel(PrepContext& context, MainWindowView& view, const UserDefaults& defaults,
+                           JobEditor& editor)
+    : context_(context), view_(view), defaults_(defaults), editor_(editor) {}
+
+void PreviewPanel::startPreviewRun() {
+  if (context_.inputFilesArray.empty()) {
+    view_.showAlertInWindow(localized("No input files"), localized("Add one or more text files to the Input Files list."));
+    return;
+  }
+  // The preview's own state: a job under way keeps its stop request and its log flags.
+  PrepContext preview([] { return std::filesystem::path(); });
+  preview.userDefaults = context_.userDefaults;
+  preview.now = context_.now;
+  const InputFileRecord* file = editor_.singleSelectedFile();
+  if (file) {
+    preview.inputFilesArray.push_back(*file);
+    preview.selectedFileIndexes = IndexSet{0};
+  }
+  prepFiles(preview, RunDictionary{});
+
+  context_.linesInCurrentFile = preview.linesInCurrentFile;
+  context_.previewInputString = std::move(preview.previewInputString);
+  context_.previewOutputString = std::move(preview.previewOutputString);
+  context_.previewInputRows = std::move(preview.previewInputRows);
+  context_.previewOutputRows = std::move(preview.previewOutputRows);
+  if (file) context_.previewInputLineSeparator = std::move(preview.previewInputLineSeparator);
+  for (const LogEntry& entry : preview.prepLog.entries()) context_.prepLog.performAddToImportLog(entry.level, entry.text);
+  if (file && preview.inputFilesArray.front().expectedColumnsInLine) {
+    const std::uint64_t index = *editor_.selectedFileIndexes().firstIndex();
+    context_.inputFilesArray[index].expectedColumnsInLine = preview.inputFilesArray.front().expectedColumnsInLine;
+  }
+  updatePreviewPanel();
+}
+
+void PreviewPanel::updatePreviewPanel() {
+  const InputFileRecord* file = editor_.singleSelectedFile();
+  if (file) {
+    if (file->filePath) view_.setPreviewPathLabel(*file->filePath);
+  } else {
+    view_.setPreviewPathLabel(editor_.selectedFileIndexes().count() >= 2 ? localized("(Multiple)") : std::string());
+  }
+  view_.setPreviewTableColumns(PreviewTable::Input, previewColumns(PreviewTable::Input, context_.previewInputRows));
+  view_.setPreviewTableColumns(PreviewTable::Output, previewColumns(PreviewTable::Output, context_.previewOutputRows));
+  if (file) {
+    JoinColumnsForm& join = editor_.operationWindows().joinColumns;
+    join.groups.clear();
+    for (const ColumnEntry& entry : file->expectedColumnsInLine.value_or(std::vector<ColumnEntry>()))
+      join.groups.push_back(ColumnGroup{entry});
+    join.selectedRows.clear();
+    join.updateJoinColumnsOperationWindow();
+  }
+}
+
+void PreviewPanel::updatePreviewArea() {
+  if (previewType_ < previewType::InputText || previewType_ > previewType::OutputText) return;
+  view_.showPreviewView(previewType_);
+  if (!editor_.singleSelectedFile()) return;  // the text view keeps its previous text
+  if (previewType_ == previewType::InputText) {
+    view_.setPreviewText(
+        stringByReplacingControlCharactersFromString(context_.previewInputString, context_.previewInputLineSeparator));
+  } else if (previewType_ == previewType::OutputText) {
+    view_.setPreviewText(encodedOutputText());
+  }
+}
+
+void PreviewPanel::previewTypeMenuItemClicked(std::int64_t tag) {
+  if (tag < previewType::InputText || tag > previewType::OutputText) return;  // no such item
+  previewType_ = tag;
+  view_.selectPreviewType(tag);
+  updatePreviewArea();
+}
+
+void PreviewPanel::showPreview() {
+  if (!editor_.singleSelectedFile()) return;
+  startPreviewFromLine_ = 1;
+  updatePreviewPanel();
+}
+
+void PreviewPanel::clearInputPreview() {
+  context_.previewInputRows.clear();
+  view_.setPreviewText(std::string());
+}
+
+std::vector<PreviewColumn> PreviewPanel::previewColumns(PreviewTable table, const PreviewRows& rows) {
+  const std::string prefix = table == PreviewTable::Input ? "Cil" : "Col";
+  std::size_t widest = 0;
+  for (const std::vector<std::string>& row : rows) widest = std::max(widest, row.size());
+  std::vector<PreviewColumn> columns{{prefix + "0", std::string(), 65}};
+  for (std::size_t field = 1; field <= widest; ++field)
+    columns.push_back({prefix + std::to_string(field), std::to_string(field), 80});
+  return columns;
+}
+
+const PreviewRows& PreviewPanel::rowsOf(PreviewTable table) const {
+  return table == PreviewTable::Input ? context_.previewInputRows : context_.previewOutputRows;
+}
+
+std::int64_t PreviewPanel::numberOfRows(PreviewTable table) const {
+  return std::min<std::int64_t>(kShownRows, static_cast<std::int64_t>(rowsOf(table).size()));
+}
+
+const std::vector<std::string>* PreviewPanel::shownRow(PreviewTable table, std::int64_t row) const {
+  const PreviewRows& rows = rowsOf(table);
+  const std::int64_t index = startPreviewFromLine_ + row - 1;
+  if (index < 0 || index >= static_cast<std::int64_t>(rows.size())) return nullptr;
+  return &rows[static_cast<std::size_t>(index)];
+}
+
+std::int64_t PreviewPanel::cellTag(PreviewTable table, std::int64_t row, std::int64_t fieldNumber) {
+  const std::int64_t tableRow = table == PreviewTable::Input ? row : row + kOutputTagRowOffset;
+  return tableRow * kTagRowFactor + fieldNumber;
+}
+
+PreviewCell PreviewPanel::cell(PreviewTable table, std::int64_t row, std::int64_t fieldNumber) const {
+  if (fieldNumber <= 0) return {std::to_string(row + startPreviewFromLine_), std::nullopt};
+  const std::vector<std::string>* fields = shownRow(table, row);
+  if (!fields || static_cast<std::int64_t>(fields->size()) < fieldNumber) return {};
+  return {(*fields)[static_cast<std::size_t>(fieldNumber - 1)], cellTag(table, row, fieldNumber)};
+}
+
+bool PreviewPanel::previewTableCellViewIsEmpty(std::int64_t tag) const {
+  if (tag == kNeverEmptyTag) return false;
+  if (tag < 0) return true;
+  const bool output = tag >= kOutputTagRowOffset * kTagRowFactor;
+  const std::int64_t row = tag / kTagRowFactor - (output ? kOutputTagRowOffset : 0);
+  const std::int64_t field = tag % kTagRowFactor;
+  const std::vector<std::string>* fields = shownRow(output ? PreviewTable::Output : PreviewTable::Input, row);
+  return !fields || static_cast<std::int64_t>(fields->size()) < field;
+}
+
+void PreviewPanel::selectLastRow(PreviewTable table) {
+  const std::int64_t rows = numberOfRows(table);
+  if (rows > 0) view_.selectPreviewTableRow(table, rows - 1);
+}
+
+bool PreviewPanel::previewTableViewAlternateUpKeyPressed(PreviewTable table, std::optional<std::int64_t> selectedRow) {
+  const std::int64_t oldStart = startPreviewFromLine_;
+  const std::int64_t newStart = std::max<std::int64_t>(1, oldStart - 10);
+  if (newStart <= context_.linesInCurrentFile) {
+    startPreviewFromLine_ = newStart;
+    updatePreviewPanel();
+    std::int64_t row = 0;
+    if (selectedRow) {
+      const std::int64_t moved = std::max<std::int64_t>(1, *selectedRow + oldStart - 10) - newStart;
+      if (moved >= 0 && moved < numberOfRows(table)) row = moved;
+    }
+    if (numberOfRows(table) > 0) view_.selectPreviewTableRow(table, row);
+  } else if (numberOfRows(table) > 0) {
+    view_.selectPreviewTableRow(table, 0);
+  }
+  return true;
+}
+
+bool PreviewPanel::previewTableViewCommandUpKeyPressed(PreviewTable table, std::optional<std::int64_t>) {
+  startPreviewFromLine_ = 1;
+  updatePreviewPanel();
+  if (numberOfRows(table) > 0) view_.selectPreviewTableRow(table, 0);
+  return true;
+}
+
+bool PreviewPanel::previewTableViewUpKeyPressed(PreviewTable, std::optional<std::int64_t> selectedRow) {
+  if (selectedRow != 0) return false;
+  const std::int64_t start = startPreviewFromLine_;
+  if (start >= 2 && start - 1 <= context_.linesInCurrentFile) {
+    startPreviewFromLine_ = start - 1;
+    updatePreviewPanel();
+  }
+  return true;
+}
+
+bool PreviewPanel::previewTableViewAlternateDownKeyPressed(PreviewTable table,
+                                                           std::optional<std::int64_t> selectedRow) {
+  const std::int64_t next = startPreviewFromLine_ + 10;
+  if (next >= 1 && next <= context_.linesInCurrentFile) {
+    startPreviewFromLine_ = next;
+    updatePreviewPanel();
+    if (selectedRow && *selectedRow >= 0 && *selectedRow < numberOfRows(table)) {
+      view_.selectPreviewTableRow(table, *selectedRow);
+      return true;
+    }
+  }
+  selectLastRow(table);
+  return true;
+}
+
+bool PreviewPanel::previewTableViewCommandDownKeyPressed(PreviewTable table, std::optional<std::int64_t>) {
+  startPreviewFromLine_ = std::max<std::int64_t>(1, context_.linesInCurrentFile - 9);
+  updatePreviewPanel();
+  selectLastRow(table);
+  return true;
+}
+
+bool PreviewPanel::previewTableViewDownKeyPressed(PreviewTable table, std::optional<std::int64_t> selectedRow) {
+  if (!selectedRow || *selectedRow != numberOfRows(table) - 1) return false;
+  const std::int64_t start = startPreviewFromLine_;
+  if (start >= 0 && start + 10 <= context_.linesInCurrentFile) {
+    startPreviewFromLine_ = start + 1;
+    updatePreviewPanel();
+    selectLastRow(table);
+  }
+  return true;
+}
+
+std::string PreviewPanel::encodedOutputText() const {
+  const std::int64_t encoding =
+      stringEncodingForSelectedFinalOperation(context_.inputFilesArray, editor_.selectedFileIndexes());
+  const std::string replacement = defaults_.textValue(keys::EncodeErrorReplacement, "?");
+  const std::string& source = context_.previewOutputString;
+  std::string text;
+  std::size_t units = 0;
+  for (std::size_t pos = 0; pos < source.size() && units < kOutputTextUnits;) {
+    const std::size_t end = graphemes::clusterEnd(source, pos);
+    const std::string_view cluster(source.data() + pos, end - pos);
+    const std::string_view shown = encodable(cluster, encoding) ? cluster : std::string_view(replacement);
+    text += shown;
+    units += utf8::utf16Length(shown);
+    pos = end;
+  }
+  return stringByReplacingControlCharactersFromString(text, std::string_view());
+}
+
+}  // namespace quarlo
