@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/FileSettings.h"
-#include "engine/TextEdits.h"
+#include "model/TextEdits.h"
 #include "model/IndexSet.h"
 #include "model/InputFileRecord.h"
 #include "model/OperationRecord.h"

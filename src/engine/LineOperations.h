@@ -11,8 +11,8 @@
 #include <variant>
 #include <vector>
 
-#include "engine/TextEdits.h"
-#include "engine/TextPatterns.h"
+#include "model/TextEdits.h"
+#include "model/TextPatterns.h"
 #include "model/IndexSet.h"
 #include "model/OperationRecord.h"
 

@@ -42,11 +42,6 @@ std::optional<std::int64_t> integerValueOfText(std::string_view text) {
   return negative ? -value : value;
 }
 
-const RecordValue* OperationRecord::get(RecordKey key) const {
-  const auto& slot = values_[index(key)];
-  return slot ? &*slot : nullptr;
-}
-
 std::int64_t OperationRecord::intValue(RecordKey key, std::int64_t fallback) const {
   const RecordValue* value = get(key);
   if (!value) return fallback;

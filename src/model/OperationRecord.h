@@ -39,13 +39,17 @@ class OperationRecord {
   OperationRecord() = default;
   explicit OperationRecord(std::int64_t code) { set(RecordKey::Code, code); }
 
-  bool has(RecordKey key) const { return values_[index(key)].has_value(); }
-  const RecordValue* get(RecordKey key) const;
-  void set(RecordKey key, std::int64_t value) { values_[index(key)] = RecordValue(value); }
-  void set(RecordKey key, std::string value) { values_[index(key)] = RecordValue(std::move(value)); }
+  bool has(RecordKey key) const { return (present_ >> index(key)) & 1u; }
+  /// The stored value, or nullptr when the key is absent.
+  const RecordValue* get(RecordKey key) const { return has(key) ? &values_[index(key)] : nullptr; }
+  void set(RecordKey key, std::int64_t value) { store(key).emplace<std::int64_t>(value); }
+  void set(RecordKey key, std::string value) { store(key).emplace<std::string>(std::move(value)); }
   void set(RecordKey key, const char* value) { set(key, std::string(value)); }
-  void set(RecordKey key, RecordValue value) { values_[index(key)] = std::move(value); }
-  void remove(RecordKey key) { values_[index(key)].reset(); }
+  void set(RecordKey key, RecordValue value) { store(key) = std::move(value); }
+  void remove(RecordKey key) {
+    present_ &= static_cast<std::uint16_t>(~(1u << index(key)));
+    values_[index(key)].emplace<std::int64_t>(0);  // absent slots compare equal
+  }
 
   /// Integer value of the key: a stored integer, or a text holding a decimal number;
   /// `fallback` when absent or without integer value.
@@ -63,7 +67,16 @@ class OperationRecord {
 
  private:
   static std::size_t index(RecordKey key) { return static_cast<std::size_t>(key); }
-  std::array<std::optional<RecordValue>, kRecordKeyCount> values_{};
+  RecordValue& store(RecordKey key) {
+    present_ |= static_cast<std::uint16_t>(1u << index(key));
+    return values_[index(key)];
+  }
+
+  // One slot per key and a bit per key telling whether it is present. (Slots of
+  // std::optional<std::variant> were seen to lose an integer set just before a text in
+  // another key under GCC 12 at -O2.)
+  std::array<RecordValue, kRecordKeyCount> values_{};
+  std::uint16_t present_ = 0;
 };
 
 }  // namespace quarlo

@@ -50,11 +50,9 @@ OperationRecord operationRecordAt(const std::vector<std::string>& rows, std::siz
   constexpr RecordKey kKeys[] = {RecordKey::Code, RecordKey::IntArg1, RecordKey::IntArg2, RecordKey::IntArg3,
                                  RecordKey::IntArg4, RecordKey::IntArg5, RecordKey::Arg1, RecordKey::Arg2,
                                  RecordKey::Arg3, RecordKey::Arg4, RecordKey::Arg5};
-  // Texts before integers: GCC 12.2 at -O2 has been seen to drop an integer set just before
-  // a text in another key of a fresh record.
   OperationRecord record;
-  for (std::size_t k = 6; k < 11; ++k) record.set(kKeys[k], rows[at + 3 + k]);
   for (std::size_t k = 0; k < 6; ++k) record.set(kKeys[k], integerOf(rows[at + 3 + k]));
+  for (std::size_t k = 6; k < 11; ++k) record.set(kKeys[k], rows[at + 3 + k]);
   return record;
 }
 

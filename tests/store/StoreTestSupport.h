@@ -76,11 +76,9 @@ class StoreTest : public ::testing::Test {
 };
 
 inline OperationRecord operation(std::int64_t code, std::int64_t intArg1 = 0, std::string arg1 = {}) {
-  // Text before integer: GCC 12.2 at -O2 has been seen to drop an integer set just before a
-  // text in another key of a fresh record built from constants.
   OperationRecord record(code);
-  record.set(RecordKey::Arg1, std::move(arg1));
   record.set(RecordKey::IntArg1, intArg1);
+  record.set(RecordKey::Arg1, std::move(arg1));
   return record;
 }
 

@@ -11,7 +11,7 @@
 #include <unicode/uniset.h>
 #include <unicode/unistr.h>
 
-#include "engine/TextPatterns.h"
+#include "model/TextPatterns.h"
 
 namespace quarlo {
 

@@ -1,5 +1,5 @@
 // Regular expressions and literal search over UTF-8 texts.
-#include "engine/TextPatterns.h"
+#include "model/TextPatterns.h"
 
 #include <cstring>
 

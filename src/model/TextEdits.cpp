@@ -1,5 +1,5 @@
 // Trimming and replacing inside one line or field.
-#include "engine/TextEdits.h"
+#include "model/TextEdits.h"
 
 #include <unicode/ustring.h>
 
