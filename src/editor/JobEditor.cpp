@@ -42,7 +42,7 @@ const std::vector<OperationRecord>& JobEditor::operationsTableRecords() const {
   return kNone;
 }
 
-void JobEditor::addInputFiles(const std::vector<std::string>& paths, std::size_t row, bool selectFiles,
+void JobEditor::addInputFiles(const std::vector<std::string>& paths, std::size_t row, bool selectNewRows,
                               bool restoreOperations) {
   const bool dontAutoSplit = defaults_.boolValue(keys::DontAutoSplit, false);
   std::vector<InputFileRecord> added;
@@ -68,8 +68,8 @@ void JobEditor::addInputFiles(const std::vector<std::string>& paths, std::size_t
   const bool selectionMoved = moved != selectedFiles_;
   selectedFiles_ = moved;
   view_.reloadFilesTable();
-  if (selectionMoved && !selectFiles) view_.selectFileRows(selectedFiles_);
-  if (selectFiles) {
+  if (selectionMoved && !selectNewRows) view_.selectFileRows(selectedFiles_);
+  if (selectNewRows) {
     IndexSet rows;
     rows.addRange(row, row + count - 1);
     selectFiles(rows);

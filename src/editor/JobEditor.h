@@ -55,8 +55,8 @@ class JobEditor {
   // Input files (adding, removing, remembering).
   /// Adds each path not yet listed: scans it, builds its record with the remembered pipeline
   /// (`restoreOperations`) or the default one, and inserts the new records as one block at
-  /// `row` (clamped to the list); with `selectFiles` exactly the new rows become the selection.
-  void addInputFiles(const std::vector<std::string>& paths, std::size_t row, bool selectFiles,
+  /// `row` (clamped to the list); with `selectNewRows` exactly the new rows become the selection.
+  void addInputFiles(const std::vector<std::string>& paths, std::size_t row, bool selectNewRows,
                      bool restoreOperations);
   /// The Add Input File open panel; chosen files go to the end of the list, selected.
   void addInputFileMenuItemClicked();
