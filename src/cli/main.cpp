@@ -9,6 +9,7 @@
 #include "cli/CliMessages.h"
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
+#include "engine/DateEnvironment.h"
 
 namespace {
 
@@ -32,6 +33,9 @@ std::string failureMessage(const CLI::App*, const CLI::Error& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Dates in the log and in reformatted columns follow the user's locale (LC_ALL, LC_TIME,
+  // LANG), not the LC_MESSAGES that ICU would pick on its own.
+  quarlo::initializeLocaleFromEnvironment();
   CLI::App app{"Prepares delimited text with Quarlo jobs, without a display.", "quarlo-cli"};
   app.set_version_flag("--version", "quarlo-cli " QUARLO_VERSION);
   app.require_subcommand(1);
