@@ -1,0 +1,28 @@
+// The main-thread dispatcher of the desktop application: work from a job run's thread is
+// queued into the Qt event loop of the GUI thread, so the controller's state is only ever
+// touched there.
+#pragma once
+
+#include <QObject>
+
+#include "model/MainThreadDispatcher.h"
+
+namespace quarlo {
+
+class QtMainThreadDispatcher : public MainThreadDispatcher {
+ public:
+  /// Work runs on the calling thread (create the dispatcher on the GUI thread). Work still
+  /// queued when the dispatcher is destroyed is dropped with it.
+  QtMainThreadDispatcher();
+
+  /// Queues `work` into the event loop; returns at once.
+  void post(std::function<void()> work) override;
+  /// From another thread: queues `work` and blocks until the GUI thread has run it. On the
+  /// GUI thread itself: runs `work` at once (a blocking queued call would deadlock there).
+  void postAndWait(std::function<void()> work) override;
+
+ private:
+  QObject context_;
+};
+
+}  // namespace quarlo
