@@ -20,6 +20,7 @@
 #include "cli/CliMessages.h"
 #include "cli/Commands.h"
 #include "cli/JobInputs.h"
+#include "cli/SavedJobs.h"
 #include "model/JobFile.h"
 #include "store/DBInterface.h"
 
@@ -29,21 +30,6 @@ namespace {
 
 constexpr int kSearchByName = 1;
 constexpr int kSearchByDate = 2;
-
-int reportStoreError(CommandContext& context, DBInterface& store, const std::string& what) {
-  printError(context.err, what + ": " + store.lastErrorMessage());
-  return exitstatus::LogHasProblems;
-}
-
-/// The store, set up; nullptr (with the reason reported) when it cannot be used.
-DBInterface* openStore(CommandContext& context) {
-  DBInterface& store = DBInterface::sharedInstance();
-  if (store.setupDatabase() != 0) {
-    context.status = reportStoreError(context, store, "Could not setup jobs database");
-    return nullptr;
-  }
-  return &store;
-}
 
 /// The job settings of the job with this id when it is saved; reports bad usage otherwise.
 std::optional<JobSettingsRecord> savedJob(CommandContext& context, DBInterface& store, const std::string& id) {
@@ -113,22 +99,9 @@ int showJob(CommandContext& context, const std::string& id) {
     return exitstatus::Success;
   }
 
-  std::vector<SavedFileRecord> saved;
-  if (store->getInputFileSettings(saved, id) != 0)
-    return reportStoreError(context, *store, "could not read the files of job " + id);
-  JobFile job;
-  for (const SavedFileRecord& entry : saved) {
-    InputFileRecord file;
-    file.filePath = entry.filePath;
-    file.fileName = entry.fileName;
-    // Saving does not write these; 0 is the column's default, not an encoding or a type.
-    if (entry.fileEncoding != 0) file.fileEncoding = entry.fileEncoding;
-    if (entry.fileType != 0) file.fileType = entry.fileType;
-    if (jobHoldsOperations(kind[0]) && store->getOperations(file.operations, id, entry.filePath) != 0)
-      return reportStoreError(context, *store, "could not read the operations of " + entry.filePath);
-    job.inputFiles.push_back(std::move(file));
-  }
-  const JsonReadResult<std::string> text = jobFileText(job);
+  const std::optional<JobFile> job = readSavedFileJob(context, *store, id, kind[0]);
+  if (!job) return context.status;
+  const JsonReadResult<std::string> text = jobFileText(*job);
   if (!text.ok()) return reportStoreError(context, *store, text.error);
   context.out << *text.value;
   return exitstatus::Success;

@@ -1,9 +1,11 @@
 // quarlo-cli run JOBFILE --output DIR: a job run of the job file's input files into DIR with
-// the job file's defaults. The run has its own thread, as in the desktop application; this
+// the job file's defaults; `run --saved NAME --output DIR` runs the file job saved under NAME
+// with its own files and pipelines. The run has its own thread, as in the desktop application; this
 // thread serves the run's dispatcher meanwhile and draws the progress bar when standard error
 // is a terminal. The job log goes to Log/LastLog.txt and, after the run, to standard error.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -14,6 +16,7 @@
 #include "cli/CliMessages.h"
 #include "cli/Commands.h"
 #include "cli/JobInputs.h"
+#include "cli/SavedJobs.h"
 #include "engine/PrepFiles.h"
 #include "model/JobFile.h"
 #include "model/MemoryUserDefaults.h"
@@ -32,18 +35,59 @@ void drawProgress(std::ostream& err, std::int64_t done, std::int64_t total) {
       << std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') << "] " << percent << "%" << std::flush;
 }
 
-int run(CommandContext& context, const std::string& jobPath, const std::string& outputFolder) {
-  const JsonReadResult<JobFile> job = readJobFile(jobPath);
-  if (!job.ok()) return reportUsageError(context, job.error);
+/// The input files and defaults of the job to run: the job file's, or those of the file job
+/// saved under `savedName`. nullopt with the reason reported when there is no such job.
+std::optional<JobFile> jobToRun(CommandContext& context, const std::string& jobPath, const std::string& savedName) {
+  if (savedName.empty()) {
+    JsonReadResult<JobFile> job = readJobFile(jobPath);
+    if (!job.ok()) {
+      context.status = reportUsageError(context, job.error);
+      return std::nullopt;
+    }
+    job.value->inputFiles = inputFilesOfJob(*job.value, jobPath);
+    return std::move(*job.value);
+  }
+  DBInterface* store = openStore(context);
+  if (!store) return std::nullopt;
+  std::optional<JobLookupRecord> found;
+  if (store->getJobDictionary(found, savedName) != 0) {
+    context.status = reportStoreError(context, *store, "could not look up job \"" + savedName + "\"");
+    return std::nullopt;
+  }
+  if (!found) {
+    context.status = reportUsageError(context, "no single saved job is named \"" + savedName +
+                                                   "\" (quarlo-cli jobs list --name shows the saved jobs)");
+    return std::nullopt;
+  }
+  std::vector<std::string> kind;
+  if (store->getRows(&kind, {"select flags, reserved from jobs where rowid = ?", {found->rowid}}) != 0 ||
+      kind.size() != 2) {
+    context.status = reportStoreError(context, *store, "could not read job \"" + savedName + "\"");
+    return std::nullopt;
+  }
+  if (isClipboardJob(kind[0], kind[1])) {
+    context.status = reportUsageError(context, "\"" + savedName + "\" is a clipboard job; it has no input files to run");
+    return std::nullopt;
+  }
+  return readSavedFileJob(context, *store, found->rowid, kind[0]);
+}
+
+int run(CommandContext& context, const std::string& jobPath, const std::string& savedName,
+        const std::string& outputFolder) {
+  if (jobPath.empty() == savedName.empty()) {
+    return reportUsageError(context, "give either a JOBFILE or --saved NAME");
+  }
   std::error_code error;
   if (!std::filesystem::is_directory(outputFolder, error)) {
     return reportUsageError(context, "output folder \"" + outputFolder + "\" does not exist");
   }
+  const std::optional<JobFile> job = jobToRun(context, jobPath, savedName);
+  if (!job) return context.status;
 
-  MemoryUserDefaults defaults(job.value->defaults);
+  MemoryUserDefaults defaults(job->defaults);
   RunLoopDispatcher owner;
   PrepContext prep;
-  prep.inputFilesArray = inputFilesOfJob(*job.value, jobPath);
+  prep.inputFilesArray = job->inputFiles;
   prep.dispatcher = &owner;
   prep.userDefaults = &defaults;
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
@@ -74,10 +118,14 @@ int run(CommandContext& context, const std::string& jobPath, const std::string& 
 void addRunCommand(CLI::App& app, CommandContext& context) {
   CLI::App* command = app.add_subcommand("run", "Run a job file's pipelines and write the output files");
   auto jobPath = std::make_shared<std::string>();
+  auto savedName = std::make_shared<std::string>();
   auto outputFolder = std::make_shared<std::string>();
-  command->add_option("JOBFILE", *jobPath, "The job file")->required();
+  command->add_option("JOBFILE", *jobPath, "The job file");
+  command->add_option("--saved", *savedName, "Run the file job saved under this name instead of a job file");
   command->add_option("--output", *outputFolder, "The output folder (must exist)")->required();
-  command->callback([&context, jobPath, outputFolder] { context.status = run(context, *jobPath, *outputFolder); });
+  command->callback([&context, jobPath, savedName, outputFolder] {
+    context.status = run(context, *jobPath, *savedName, *outputFolder);
+  });
 }
 
 }  // namespace quarlo::cli

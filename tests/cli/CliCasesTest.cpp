@@ -2,6 +2,8 @@
 //   cmd          the arguments, one line, as a shell would read them; {CASE} stands for the
 //                case folder, {TMP} for a fresh temporary folder (also QUARLO_HOME and the
 //                working directory)
+//   setup        optional: quarlo-cli argument lines run first, in order, in the same {TMP}
+//                (for a case that needs a saved job); each must exit 0, their output is dropped
 //   stdin        optional: standard input (else empty)
 //   expout       expected standard output; when absent, `expout-lines` may list lines that
 //                must each appear in it (for texts such as --help that grow with every
@@ -65,6 +67,16 @@ std::set<std::string> filesBelow(const fs::path& folder) {
   return files;
 }
 
+/// Runs quarlo-cli with `arguments` (already substituted) in `tmp`, which is also its
+/// QUARLO_HOME; returns the wait status.
+int runCli(const fs::path& tmp, const std::string& arguments, const fs::path& input, const fs::path& out,
+           const fs::path& err) {
+  const std::string command = "cd " + shellQuoted(tmp.string()) + " && QUARLO_HOME=" + shellQuoted(tmp.string()) +
+                              " " + shellQuoted(QUARLO_CLI) + " " + arguments + " <" + shellQuoted(input.string()) +
+                              " >" + shellQuoted(out.string()) + " 2>" + shellQuoted(err.string());
+  return std::system(command.c_str());
+}
+
 class CliCase : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(CliCase, MatchesItsGoldenFiles) {
@@ -75,17 +87,22 @@ TEST_P(CliCase, MatchesItsGoldenFiles) {
 
   ASSERT_TRUE(fs::exists(caseFolder / "cmd")) << "a case needs a cmd file";
   ASSERT_TRUE(fs::exists(caseFolder / "status")) << "a case needs a status file";
-  std::string arguments = withoutTrailingLineBreaks(readWholeFile(caseFolder / "cmd"));
-  arguments = replaceAll(replaceAll(arguments, "{CASE}", caseFolder.string()), "{TMP}", tmp.string());
+  const auto substituted = [&](const std::string& text) {
+    return replaceAll(replaceAll(text, "{CASE}", caseFolder.string()), "{TMP}", tmp.string());
+  };
+  if (fs::exists(caseFolder / "setup")) {
+    std::istringstream lines(readWholeFile(caseFolder / "setup"));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.empty()) continue;
+      const int wait = runCli(tmp, substituted(line), "/dev/null", "/dev/null", scratch / "setup-stderr");
+      ASSERT_TRUE(WIFEXITED(wait) && WEXITSTATUS(wait) == 0)
+          << "setup line failed: " << line << "\n" << readWholeFile(scratch / "setup-stderr");
+    }
+  }
+  const std::string arguments = substituted(withoutTrailingLineBreaks(readWholeFile(caseFolder / "cmd")));
   const fs::path input = fs::exists(caseFolder / "stdin") ? caseFolder / "stdin" : fs::path("/dev/null");
-
-  const std::string command = "cd " + shellQuoted(tmp.string()) + " && QUARLO_HOME=" +
-                              shellQuoted(tmp.string()) + " " + shellQuoted(QUARLO_CLI) + " " +
-                              arguments + " <" + shellQuoted(input.string()) + " >" +
-                              shellQuoted((scratch / "stdout").string()) + " 2>" +
-                              shellQuoted((scratch / "stderr").string());
-  const int wait = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(wait)) << "quarlo-cli did not exit normally: " << command;
+  const int wait = runCli(tmp, arguments, input, scratch / "stdout", scratch / "stderr");
+  ASSERT_TRUE(WIFEXITED(wait)) << "quarlo-cli did not exit normally: " << arguments;
 
   const auto normalized = [&](const fs::path& path) {
     return replaceAll(replaceAll(readWholeFile(path), tmp.string(), "{TMP}"), caseFolder.string(),
