@@ -139,7 +139,7 @@ TEST_F(JobSavingTest, NamesAndPathsAreStoredAndFoundVerbatim) {
 }
 
 // What a record reads back as: every key present, integers as integers, every text argument
-// as text; a key that was absent reads as the schema's default.
+// as text; an absent integer argument comes back as the value it read as before saving.
 TEST_F(JobSavingTest, OperationValuesReadBackWithTheirKinds) {
   OperationRecord reformat(303);  // Reformat Column, kind 4 (Integer), no format numbers given
   reformat.set(RecordKey::IntArg2, std::int64_t{4});
@@ -161,8 +161,8 @@ TEST_F(JobSavingTest, OperationValuesReadBackWithTheirKinds) {
   ASSERT_EQ(store->getOperations(back, "1", std::string("/data/a.csv")), 0);
   ASSERT_EQ(back.size(), 4u);
   OperationRecord expected(303);
-  for (RecordKey key : {RecordKey::IntArg1, RecordKey::IntArg3, RecordKey::IntArg4, RecordKey::IntArg5})
-    expected.set(key, std::int64_t{0});
+  for (RecordKey key : {RecordKey::IntArg1, RecordKey::IntArg5}) expected.set(key, std::int64_t{0});
+  for (RecordKey key : {RecordKey::IntArg3, RecordKey::IntArg4}) expected.set(key, std::int64_t{1});
   expected.set(RecordKey::IntArg2, std::int64_t{4});
   for (RecordKey key : {RecordKey::Arg2, RecordKey::Arg3, RecordKey::Arg4, RecordKey::Arg5}) expected.set(key, "");
   expected.set(RecordKey::Arg1, "2, 3");
@@ -173,6 +173,25 @@ TEST_F(JobSavingTest, OperationValuesReadBackWithTheirKinds) {
   EXPECT_EQ(back[1].intValue(RecordKey::Arg5), 2);
   // An integer argument given as a text holding a number keeps its value.
   EXPECT_EQ(*back[3].get(RecordKey::IntArg2), RecordValue(std::int64_t{3}));
+}
+
+// Arguments whose absence does not mean 0 keep their meaning through a save and a restore:
+// the encodings and write mode of the initial and final operations, the kind and formats of
+// Reformat Column.
+TEST_F(JobSavingTest, AbsentArgumentsKeepTheirMeaning) {
+  const std::vector<InputFileRecord> files{
+      inputFile("/data/a.csv", {OperationRecord(101), OperationRecord(303), OperationRecord(901)})};
+  ASSERT_EQ(store->saveJobNamed("defaults", &files, nullptr), 0);
+  std::vector<OperationRecord> back;
+  ASSERT_EQ(store->getOperations(back, "1", std::string("/data/a.csv")), 0);
+  ASSERT_EQ(back.size(), 3u);
+  EXPECT_EQ(back[0].intValue(RecordKey::IntArg2), 4);  // decode as UTF-8
+  EXPECT_EQ(back[1].intValue(RecordKey::IntArg2), 1);  // reformat as a date
+  EXPECT_EQ(back[1].intValue(RecordKey::IntArg3), 1);  // in date format 1
+  EXPECT_EQ(back[1].intValue(RecordKey::IntArg4), 1);
+  EXPECT_EQ(back[2].intValue(RecordKey::IntArg2), 4);  // encode as UTF-8
+  EXPECT_EQ(back[2].intValue(RecordKey::IntArg3), 2);  // overwrite
+  EXPECT_EQ(back[2].intValue(RecordKey::IntArg1), 0);
 }
 
 TEST_F(JobSavingTest, FileWithoutOperationsStillGetsItsEntry) {
