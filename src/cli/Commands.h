@@ -36,6 +36,7 @@ struct CommandContext {
 using AddCommand = void (*)(CLI::App& app, CommandContext& context);
 
 // The subcommands, in the order --help lists them: one line each.
+void addInitCommand(CLI::App& app, CommandContext& context);
 void addDescribeCommand(CLI::App& app, CommandContext& context);
 void addGridCommand(CLI::App& app, CommandContext& context);
 void addRunCommand(CLI::App& app, CommandContext& context);
@@ -44,6 +45,7 @@ void addJobsCommand(CLI::App& app, CommandContext& context);
 
 /// Every subcommand of quarlo-cli.
 inline const std::vector<AddCommand> kCommands = {
+    addInitCommand,
     addDescribeCommand,
     addGridCommand,
     addRunCommand,
