@@ -177,5 +177,23 @@ TEST_F(PreviewPanelTest, WithoutOneSelectedFileTheTextViewKeepsItsText) {
   EXPECT_EQ(h.view.shownPreviewView, 3);
 }
 
+TEST_F(PreviewPanelTest, APreviewRunKeepsTheStopRequestAndLogFlagsOfTheController) {
+  const std::string missing = (h.scratch / "missing.csv").string();
+  h.editor().addInputFiles({h.writeFile("in.csv", "a,b\n"), missing}, 0, false, false);
+  PrepContext& context = h.delegate.context();
+  context.prepLog.addToImportLog(logLevel::Warning, "a warning of the running job");
+  context.stopJob.store(true);
+
+  h.editor().filesTableSelectionDidChange(IndexSet{0});
+  EXPECT_EQ(context.previewInputRows, (PreviewRows{{"a", "b"}})) << "a stop request does not stop a preview";
+  EXPECT_TRUE(context.stopJob.load());
+  EXPECT_TRUE(context.prepLog.atLeastOneWarning());
+
+  // The preview's own problems still reach the job log.
+  h.editor().filesTableSelectionDidChange(IndexSet{1});
+  EXPECT_EQ(h.logTexts().back().rfind("Could not open \"" + missing + "\" for reading", 0), 0u);
+  EXPECT_TRUE(context.previewInputRows.empty());
+}
+
 }  // namespace
 }  // namespace quarlo
