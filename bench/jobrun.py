@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""Times `quarlo-cli run` on the kit's workloads a and b beside the peer tools, in one go.
+
+usage: jobrun.py --cli PATH [--size MIB] [--runs N] [--peers REGEX] [--big MIB]
+
+The input is the kit's generated CSV (made once, cached in $DATA), the reference outputs come
+from the kit's Python peer, every command is timed by the kit's measure.py (median wall time,
+peak RSS of the largest process) and every output is checked by the kit's verify.py. Quarlo
+writes no separator after its last line, so "identical-but-final-LF" is its exact verdict.
+The table ends with the ratio of Quarlo's MiB/s to each peer's on the same task. With --big,
+workloads a and b also run once on an input of that many MiB (the cached input repeated) to
+show that peak memory does not grow with the input.
+"""
+import argparse
+import json
+import os
+import re
+import shlex
+import subprocess
+import sys
+import tempfile
+
+KIT = os.environ.get("KIT", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "shared", "bench"))
+KIT = os.path.abspath(KIT)
+DATA = os.environ.get("DATA", "/tmp/bench-data")
+DUCK = os.environ.get("TOOLS", "/tmp/bench-tools") + "/duckdb"
+
+# The peers worth running beside Quarlo (the slow awk rows take minutes each); each is run
+# only when its tool is installed here.
+DEFAULT_PEERS = r"^(python-csv|miller|duckdb|duckdb-1thr|perl-csv-xs)$"
+TOOL_OF = {"python-csv": ["python3"], "miller": ["mlr"], "duckdb": ["node", DUCK + "/duck.mjs"],
+           "duckdb-1thr": ["node", DUCK + "/duck.mjs"], "perl-csv-xs": ["perl", "Text::CSV_XS"]}
+VERIFY = {"a": ("csv", "csv"), "b": ("tsv", "tsv")}
+
+
+def run(cmd, **kw):
+    return subprocess.run(cmd, check=True, **kw)
+
+
+def installed(peer):
+    needs = TOOL_OF.get(peer, [])
+    for need in needs:
+        if need == "Text::CSV_XS":
+            if subprocess.run(["perl", "-MText::CSV_XS", "-e", "1"], stderr=subprocess.DEVNULL).returncode:
+                return False
+        elif need.startswith("/"):
+            if not os.path.exists(need):
+                return False
+        elif subprocess.run(["sh", "-c", f"command -v {need}"], stdout=subprocess.DEVNULL).returncode:
+            return False
+    return True
+
+
+def input_file(size):
+    path = f"{DATA}/in-{size}.csv"
+    if not os.path.exists(path) or os.path.getsize(path) == 0:
+        os.makedirs(DATA, exist_ok=True)
+        run(["python3", f"{KIT}/gen.py", path, "--size-mb", str(size)])
+    return path
+
+
+def repeated_input(base, size):
+    """An input of about `size` MiB made of copies of `base` (a memory check, not verified)."""
+    path = f"{DATA}/in-{size}-repeated.csv"
+    want = size * 1048576
+    if not os.path.exists(path) or os.path.getsize(path) < want:
+        copies = max(1, -(-want // os.path.getsize(base)))
+        with open(path, "wb") as out:
+            for _ in range(copies):
+                with open(base, "rb") as src:
+                    while block := src.read(1 << 24):
+                        out.write(block)
+    return path
+
+
+def reference(inp, task):
+    base = os.path.basename(inp)[:-4]
+    ref = f"{DATA}/ref/{base}.{task}"
+    if not os.path.exists(ref) or os.path.getsize(ref) == 0:
+        os.makedirs(f"{DATA}/ref", exist_ok=True)
+        run(["python3", f"{KIT}/peers/py_csv.py", task, inp, ref])
+    return ref
+
+
+def peer_commands(size, regex):
+    """(peer, task, command, output) for the kit's rows on tasks a and b chosen by `regex`."""
+    listing = subprocess.run(["bash", f"{KIT}/peers.sh", "list"], check=True, capture_output=True, text=True,
+                             env={**os.environ, "SIZE": str(size), "DATA": DATA}).stdout
+    rows = []
+    for line in listing.splitlines():
+        m = re.match(r"^(\S+)\s+(\S+)\s+(.*)$", line)
+        if not m:
+            continue
+        peer, task, cmd = m.groups()
+        if task not in ("a", "b") or not re.search(regex, peer):
+            continue
+        if not installed(peer):
+            print(f"  {peer}: not installed here, left out", file=sys.stderr)
+            continue
+        out = f"{DATA}/out/{peer}.{task}.out"
+        rows.append((peer, task, cmd, out))
+    return rows
+
+
+def quarlo_commands(cli, inp, work):
+    rows = []
+    for task in ("a", "b"):
+        outname = f"quarlo.{task}.out"
+        job = f"{work}/job-{task}.json"
+        run(["python3", f"{KIT}/fill.py", f"{KIT}/quarlo/job-{task}.json", job, f"IN={inp}",
+             f"INNAME={os.path.basename(inp)}", f"OUTNAME={outname}"])
+        # The job log also goes to standard error; only the log file is kept.
+        cmd = (f"QUARLO_HOME={shlex.quote(work)}/home {shlex.quote(cli)} run {shlex.quote(job)} "
+               f"--output {DATA}/out 2>/dev/null")
+        rows.append(("quarlo", task, cmd, f"{DATA}/out/{outname}"))
+    return rows
+
+
+def measure(peer, task, inp, out, cmd, runs, results):
+    ok = subprocess.run(["python3", f"{KIT}/measure.py", "--peer", peer, "--task", task, "--in", inp,
+                         "--out", out, "--runs", str(runs), "--results", results, "--", cmd],
+                        stdin=subprocess.DEVNULL).returncode == 0
+    if not ok:
+        return None
+    with open(results) as f:
+        return json.loads(f.read().splitlines()[-1])
+
+
+def verdict(inp, task, out):
+    ref_fmt, out_fmt = VERIFY[task]
+    return subprocess.run(["python3", f"{KIT}/verify.py", "--ref-fmt", ref_fmt, "--out-fmt", out_fmt,
+                           reference(inp, task), out], check=True, capture_output=True,
+                          text=True).stdout.strip()
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--cli", required=True)
+    ap.add_argument("--size", type=int, default=int(os.environ.get("SIZE", 256)))
+    ap.add_argument("--runs", type=int, default=int(os.environ.get("RUNS", 3)))
+    ap.add_argument("--peers", default=os.environ.get("PEERS", DEFAULT_PEERS))
+    ap.add_argument("--big", type=int, default=0)
+    a = ap.parse_args()
+
+    inp = input_file(a.size)
+    os.makedirs(f"{DATA}/out", exist_ok=True)
+    os.makedirs(f"{DATA}/results", exist_ok=True)
+    work = tempfile.mkdtemp(prefix="quarlo-bench-")
+    os.makedirs(f"{work}/home", mode=0o700)
+    results = f"{work}/results.jsonl"
+    rows = quarlo_commands(os.path.abspath(a.cli), inp, work)
+    if a.peers:
+        rows += peer_commands(a.size, a.peers)
+
+    records = []
+    for peer, task, cmd, out in rows:
+        rec = measure(peer, task, inp, out, cmd, a.runs, results)
+        if rec is None:
+            print(f"  {peer} {task}: failed", file=sys.stderr)
+            continue
+        rec["verify"] = verdict(inp, task, out)
+        print(f"  verify {peer} {task}: {rec['verify']}")
+        os.remove(out)
+        records.append(rec)
+
+    if a.big:
+        big = repeated_input(inp, a.big)
+        for peer, task, cmd, out in quarlo_commands(os.path.abspath(a.cli), big, work):
+            rec = measure(peer, f"{task}@{a.big}M", big, out, cmd, 1, results)
+            if rec:
+                rec["verify"] = "-"
+                os.remove(out)
+                records.append(rec)
+
+    print()
+    print(f"input {inp}: {os.path.getsize(inp):,} bytes, {a.runs} runs each, median wall")
+    print(f"| tool | task | wall s | MiB/s | CPU s | peak RSS MiB | output |")
+    print(f"|---|---|---:|---:|---:|---:|---|")
+    for r in records:
+        print(f"| {r['peer']} | {r['task']} | {r['wall_median']:.3f} | {r['mib_per_s']:.1f} | "
+              f"{r['cpu_median']:.2f} | {r['maxrss_mib']:.1f} | {r['verify']} |")
+    print()
+    print("| ratio, Quarlo MiB/s over the peer's | task | ratio |")
+    print("|---|---|---:|")
+    ours = {r["task"]: r for r in records if r["peer"] == "quarlo"}
+    for r in records:
+        if r["peer"] != "quarlo" and r["task"] in ours:
+            print(f"| {r['peer']} | {r['task']} | {ours[r['task']]['mib_per_s'] / r['mib_per_s']:.2f} |")
+    saved = f"{DATA}/results/quarlo-{os.path.basename(work)}.jsonl"
+    with open(saved, "w") as f:
+        for r in records:
+            f.write(json.dumps(r, ensure_ascii=False) + "\n")
+    print(f"\nrecords: {saved}")
+
+
+if __name__ == "__main__":
+    main()
