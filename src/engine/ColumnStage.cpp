@@ -32,16 +32,6 @@ IndexSet columnList(const OperationRecord& record) {
   return columns;
 }
 
-// Calls `edit` on each field of `fields` whose index is in `columns`.
-template <typename Edit>
-void forListedFields(const IndexSet& columns, std::vector<std::string>& fields, Edit&& edit) {
-  for (const IndexSet::Range& range : columns.ranges()) {
-    if (range.first >= fields.size()) return;
-    const std::uint64_t last = std::min<std::uint64_t>(range.last, fields.size() - 1);
-    for (std::uint64_t i = range.first; i <= last; ++i) edit(fields[i]);
-  }
-}
-
 }  // namespace
 
 void bringToColumnCount(std::vector<std::string>& fields, std::int64_t count, std::string_view text) {
@@ -111,6 +101,7 @@ ColumnStage::ColumnStage(const std::vector<OperationRecord>& pipeline, const Fil
       break;
     }
   }
+  joined_.resize(groups_.size());
 }
 
 std::vector<ColumnEntry> ColumnStage::expectedColumns(std::string_view rawLine) const {
@@ -129,79 +120,128 @@ std::vector<ColumnEntry> ColumnStage::expectedColumns(std::string_view rawLine) 
 
 void ColumnStage::process(std::string_view line, std::int64_t lineNumber, std::vector<std::string>& outputFields,
                           std::string& outputLine) {
-  outputFields.clear();
+  processLine(line, lineNumber, outputLine, &outputFields);
+}
+
+void ColumnStage::processLine(std::string_view line, std::int64_t lineNumber, std::string& outputLine,
+                              std::vector<std::string>* outputFields) {
+  if (outputFields) outputFields->clear();
   if (settings_.columnSeparator.empty()) {
-    outputFields.emplace_back(line);
+    if (outputFields) outputFields->emplace_back(line);
     outputLine.assign(line);
     return;
   }
-  fields_.clear();
-  FieldsAndLinesParser::findFieldsInLine(line, fields_, settings_.columnSeparator, settings_.quote);
+  FieldsAndLinesParser::findFieldViewsInLine(line, fields_, splitStorage_, settings_.columnSeparator,
+                                             settings_.quote);
   for (Step& step : steps_) applyStep(step, lineNumber);
-  selectFields(outputFields);
-  if (settings_.addQuotes) {
-    for (std::string& field : outputFields) field = FieldsAndLinesParser::quotedField(field);
-  }
-  for (const SetColumns& count : finalCounts_) bringToColumnCount(outputFields, count.count, count.text);
+  selectFields();
+  for (const SetColumns& count : finalCounts_) bringOutputToCount(count);
 
   outputLine.clear();
-  for (std::size_t i = 0; i < outputFields.size(); ++i) {
+  for (std::size_t i = 0; i < output_.size(); ++i) {
     if (i > 0) outputLine.append(settings_.outputColumnSeparator);
-    outputLine.append(outputFields[i]);
+    if (output_[i].quoted) {
+      FieldsAndLinesParser::appendQuotedField(outputLine, output_[i].text);
+    } else {
+      outputLine.append(output_[i].text);
+    }
   }
+  if (outputFields) {
+    outputFields->reserve(output_.size());
+    for (const OutputField& field : output_) {
+      outputFields->push_back(field.quoted ? FieldsAndLinesParser::quotedField(field.text)
+                                           : std::string(field.text));
+    }
+  }
+}
+
+template <typename Edit>
+void ColumnStage::forListedFields(const IndexSet& columns, Edit&& edit) {
+  for (const IndexSet::Range& range : columns.ranges()) {
+    if (range.first >= fields_.size()) return;
+    const std::uint64_t last = std::min<std::uint64_t>(range.last, fields_.size() - 1);
+    for (std::uint64_t i = range.first; i <= last; ++i) edit(static_cast<std::size_t>(i));
+  }
+}
+
+void ColumnStage::keepChanged(std::size_t index, std::string& changed) {
+  if (changed_.size() <= index) changed_.resize(index + 1);
+  changed_[index].swap(changed);
+  fields_[index] = changed_[index];
 }
 
 void ColumnStage::applyStep(Step& step, std::int64_t lineNumber) {
   if (auto* count = std::get_if<SetColumns>(&step)) {
-    bringToColumnCount(fields_, count->count, count->text);
+    if (count->count < 0) return;
+    // Added fields are views of the record's text, which the stage keeps.
+    fields_.resize(static_cast<std::size_t>(count->count), count->text);
     return;
   }
   auto& columnEdit = std::get<ColumnEdit>(step);
   if (auto* trim = std::get_if<TextTrim>(&columnEdit.edit)) {
-    forListedFields(columnEdit.columns, fields_, [&](std::string& field) { trim->apply(field); });
+    forListedFields(columnEdit.columns, [&](std::size_t i) {
+      if (trim->trimsEndsOnly()) {
+        fields_[i] = trim->trimmed(fields_[i]);
+        return;
+      }
+      scratch_.assign(fields_[i]);
+      trim->apply(scratch_);
+      keepChanged(i, scratch_);
+    });
   } else if (auto* replace = std::get_if<TextReplace>(&columnEdit.edit)) {
-    forListedFields(columnEdit.columns, fields_, [&](std::string& field) { replace->apply(field); });
+    forListedFields(columnEdit.columns, [&](std::size_t i) {
+      if (replace->replaceInto(fields_[i], scratch_)) keepChanged(i, scratch_);
+    });
   } else {
     const OperationRecord& record = *std::get<const OperationRecord*>(columnEdit.edit);
-    forListedFields(columnEdit.columns, fields_, [&](std::string& field) {
+    forListedFields(columnEdit.columns, [&](std::size_t i) {
       std::optional<std::string> warning;
-      field = reformatter_.reformat(field, record, lineNumber, warning);
+      scratch_ = reformatter_.reformat(fields_[i], record, lineNumber, warning);
+      keepChanged(i, scratch_);
       if (warning) log_.performAddToImportLog(logLevel::Warning, *warning);
     });
   }
 }
 
-void ColumnStage::selectFields(std::vector<std::string>& outputFields) {
+void ColumnStage::selectFields() {
+  output_.clear();
+  const bool quoted = settings_.addQuotes;
   if (!groups_.empty()) {
-    for (const std::vector<std::int64_t>& group : groups_) {
-      std::string& joined = outputFields.emplace_back();
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+      std::string& joined = joined_[g];
+      joined.clear();
       bool first = true;
-      for (const std::int64_t index : group) {
+      for (const std::int64_t index : groups_[g]) {
         if (index < 0 || static_cast<std::size_t>(index) >= fields_.size()) continue;
         if (!first) joined.append(columnJoiner_);
         joined.append(fields_[static_cast<std::size_t>(index)]);
         first = false;
       }
+      output_.push_back({joined, quoted});
     }
     return;
   }
-  if (!rearrange_) {
-    outputFields.swap(fields_);
-    return;
-  }
-  outputFields = fields_;
+  for (const std::string_view field : fields_) output_.push_back({field, quoted});
+  if (!rearrange_) return;
   const auto sourceCount = static_cast<std::int64_t>(fields_.size());
   for (std::size_t k = 0; k < rearrangeList_.size(); ++k) {
     const std::int64_t n = rearrangeList_[k];
     if (n < 1 || n > sourceCount) continue;
     // A position past the end of the line appends, so a short line still gets every entry
     // that names one of its columns, in list order.
-    if (k < outputFields.size()) {
-      outputFields[k] = fields_[static_cast<std::size_t>(n - 1)];
+    const OutputField field{fields_[static_cast<std::size_t>(n - 1)], quoted};
+    if (k < output_.size()) {
+      output_[k] = field;
     } else {
-      outputFields.push_back(fields_[static_cast<std::size_t>(n - 1)]);
+      output_.push_back(field);
     }
   }
+}
+
+void ColumnStage::bringOutputToCount(const SetColumns& count) {
+  if (count.count < 0) return;
+  // Fields added here come after the quoting and are not quoted.
+  output_.resize(static_cast<std::size_t>(count.count), OutputField{count.text, false});
 }
 
 }  // namespace quarlo

@@ -5,10 +5,14 @@
 // single field and nothing else happens.
 //
 // Everything fixed for the file (column lists, patterns, groups, the rearrange list) is read
-// once when the stage is made; per line the stage reuses its field buffers.
+// once when the stage is made. Per line the fields are views: into the line, into the
+// splitter's storage, into the stage's own buffers for fields an edit changed, or into a
+// record's text; a field is copied only when an edit changes it, and the output line is put
+// together (and quoted) straight from the views. Buffers are reused from line to line.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -43,6 +47,10 @@ class ColumnStage {
   /// the output fields and `outputLine` the output line text.
   void process(std::string_view line, std::int64_t lineNumber, std::vector<std::string>& outputFields,
                std::string& outputLine);
+  /// process() for a caller that needs the output fields only sometimes: they are made only
+  /// when `outputFields` is not null.
+  void processLine(std::string_view line, std::int64_t lineNumber, std::string& outputLine,
+                   std::vector<std::string>* outputFields);
 
   /// The column entries recorded for the first kept line: `rawLine` as read (before the line
   /// operations), split into fields, brought to the first Set Initial Number of Columns.
@@ -59,8 +67,20 @@ class ColumnStage {
   };
   using Step = std::variant<ColumnEdit, SetColumns>;
 
+  struct OutputField {
+    std::string_view text;
+    bool quoted;  // quotes are added when the line is put together
+  };
+
   void applyStep(Step& step, std::int64_t lineNumber);
-  void selectFields(std::vector<std::string>& outputFields);
+  /// Field `index` becomes the text of `changed`, which is swapped into the stage's buffer.
+  void keepChanged(std::size_t index, std::string& changed);
+  void selectFields();
+  void bringOutputToCount(const SetColumns& count);
+
+  // Calls `edit(index)` for each field index that is in `columns`.
+  template <typename Edit>
+  void forListedFields(const IndexSet& columns, Edit&& edit);
 
   const FileSettings& settings_;
   ValueReformatter& reformatter_;
@@ -72,7 +92,13 @@ class ColumnStage {
   std::vector<std::int64_t> rearrangeList_;         // its 1-based source numbers
   std::vector<SetColumns> finalCounts_;             // every 361 in order
   const SetColumns* initialCount_ = nullptr;        // the first 351, for the recorded columns
-  std::vector<std::string> fields_;                 // reused for every line
+  std::vector<std::string_view> fields_;            // the line's fields, reused for every line
+  std::string splitStorage_;                        // fields the splitter put together
+  std::deque<std::string> changed_;                 // by index: fields an edit changed (a deque,
+                                                    // so growing it moves none of them)
+  std::string scratch_;                             // an edit's result before it is kept
+  std::vector<std::string> joined_;                 // by group: the Join Columns results
+  std::vector<OutputField> output_;
 };
 
 }  // namespace quarlo

@@ -24,6 +24,8 @@ class LineSink {
   virtual void lineRead(std::string_view line) { (void)line; }
   /// The output fields of a line the line operations kept, before Join Lines.
   virtual void lineKept(const std::vector<std::string>& outputFields) { (void)outputFields; }
+  /// True when lineKept() is to be called: the output fields are made only for such a sink.
+  virtual bool wantsKeptFields() const { return false; }
   /// False once the sink needs no further lines (a preview has its ten).
   virtual bool wantsMoreLines() const { return true; }
 

@@ -273,8 +273,9 @@ class PrepRun {
           columnsRecorded = true;
           recordExpectedColumns(index, path, columnStage.expectedColumns(rawLine));
         }
-        columnStage.process(line, lineIndex + 1, outputFields, outputLine);
-        sink.lineKept(outputFields);
+        const bool keptFields = sink.wantsKeptFields();
+        columnStage.processLine(line, lineIndex + 1, outputLine, keptFields ? &outputFields : nullptr);
+        if (keptFields) sink.lineKept(outputFields);
         if (!sink.addOutputLine(outputLine)) return;
       }
       if (status == kReadEndOfFile || !sink.wantsMoreLines()) return;

@@ -21,6 +21,7 @@ class PreviewSink : public LineSink {
 
   void lineRead(std::string_view line) override;
   void lineKept(const std::vector<std::string>& outputFields) override;
+  bool wantsKeptFields() const override { return true; }
   bool wantsMoreLines() const override;
 
  protected:

@@ -4,7 +4,7 @@
 // cluster. It finds the positions of the separator's and the quote's first bytes sixteen
 // bytes at a time, and only there asks whether the separator or quote stands as a whole
 // grapheme cluster (a separator followed by a combining mark, or the LF of a CR LF, is text,
-// not a separator). Everything between two occurrences is copied into the field as one slice.
+// not a separator). Everything between two occurrences goes into the field as one slice.
 #include "model/FieldsAndLinesParser.h"
 
 #if defined(__SSE2__)
@@ -84,31 +84,91 @@ class Needle {
   std::string_view text_;  // empty when it can never match
 };
 
-void splitWithoutQuote(std::string_view line, std::vector<std::string>& fields, const Needle& separator) {
+// Fields collected as owned strings. Most fields hold no quote: they are made from their one
+// slice, and only a field that grows from several slices is appended to.
+class StringFields {
+ public:
+  StringFields(std::string_view line, std::vector<std::string>& fields) : line_(line), fields_(fields) {}
+
+  void addSlice(std::size_t from, std::size_t to) {
+    if (field_ == nullptr) {
+      field_ = &fields_.emplace_back(line_.substr(from, to - from));
+    } else {
+      field_->append(line_.substr(from, to - from));
+    }
+  }
+  void endField() { field_ = nullptr; }
+
+ private:
+  std::string_view line_;
+  std::vector<std::string>& fields_;
+  std::string* field_ = nullptr;  // the field under construction, once it has a first slice
+};
+
+// Fields collected as views: a field that is one stretch of the line (a quoted field is an
+// empty slice before its opening quote and its text) is a view into the line; only a field put
+// together from separate stretches is copied, into `storage`. The storage is reserved for the
+// whole line first, so it never moves while views point into it.
+class ViewFields {
+ public:
+  ViewFields(std::string_view line, std::vector<std::string_view>& fields, std::string& storage)
+      : line_(line), fields_(fields), storage_(storage) {
+    storage_.clear();
+    storage_.reserve(line.size());
+  }
+
+  void addSlice(std::size_t from, std::size_t to) {
+    if (!open_ || (!stored_ && from_ == to_)) {
+      open_ = true;
+      from_ = from;
+      to_ = to;
+      return;
+    }
+    if (!stored_ && to_ == from) {
+      to_ = to;
+      return;
+    }
+    if (from == to) return;
+    if (!stored_) {
+      stored_ = true;
+      storedFrom_ = storage_.size();
+      storage_.append(line_.substr(from_, to_ - from_));
+    }
+    storage_.append(line_.substr(from, to - from));
+  }
+  void endField() {
+    if (!open_) return;
+    fields_.push_back(stored_ ? std::string_view(storage_).substr(storedFrom_) : line_.substr(from_, to_ - from_));
+    open_ = stored_ = false;
+  }
+
+ private:
+  std::string_view line_;
+  std::vector<std::string_view>& fields_;
+  std::string& storage_;
+  bool open_ = false;    // a field has its first slice
+  bool stored_ = false;  // ... and is being put together in the storage
+  std::size_t from_ = 0, to_ = 0, storedFrom_ = 0;
+};
+
+template <typename Fields>
+void splitWithoutQuote(std::string_view line, Fields& fields, const Needle& separator) {
   std::size_t start = 0;
   if (separator.active()) {
     ByteCandidates candidates(line, separator.firstByte(), separator.firstByte());
     for (std::size_t at = candidates.next(); at != std::string_view::npos; at = candidates.next()) {
       if (at < start || !separator.isAt(at)) continue;
-      fields.emplace_back(line.substr(start, at - start));
+      fields.addSlice(start, at);
+      fields.endField();
       start = at + separator.length();
     }
   }
-  fields.emplace_back(line.substr(start));
+  fields.addSlice(start, line.size());
+  fields.endField();
 }
 
-void splitWithQuote(std::string_view line, std::vector<std::string>& fields, const Needle& separator,
-                    const Needle& quote) {
-  // Most fields hold no quote: they are made from their one slice, and only a field that
-  // grows from several slices is appended to.
-  std::string* field = nullptr;  // the field under construction, once it has a first slice
-  const auto addSlice = [&](std::size_t from, std::size_t to) {
-    if (field == nullptr) {
-      field = &fields.emplace_back(line.substr(from, to - from));
-    } else {
-      field->append(line.substr(from, to - from));
-    }
-  };
+template <typename Fields>
+void splitWithQuote(std::string_view line, Fields& fields, const Needle& separator, const Needle& quote) {
   bool inQuotes = false;
   std::size_t pending = 0;  // start of the bytes not yet copied into the field
   const char separatorByte = separator.active() ? separator.firstByte() : quote.firstByte();
@@ -118,26 +178,25 @@ void splitWithQuote(std::string_view line, std::vector<std::string>& fields, con
     if (quote.isAt(at)) {
       const std::size_t after = at + quote.length();
       if (inQuotes && quote.isAt(after)) {
-        addSlice(pending, after);  // keeps one of the two quotes
+        fields.addSlice(pending, after);  // keeps one of the two quotes
         pending = after + quote.length();
       } else {
-        addSlice(pending, at);
+        fields.addSlice(pending, at);
         inQuotes = !inQuotes;
         pending = after;
       }
     } else if (!inQuotes && separator.isAt(at)) {
-      addSlice(pending, at);
-      field = nullptr;
+      fields.addSlice(pending, at);
+      fields.endField();
       pending = at + separator.length();
     }
   }
-  addSlice(pending, line.size());
+  fields.addSlice(pending, line.size());
+  fields.endField();
 }
 
-}  // namespace
-
-void FieldsAndLinesParser::findFieldsInLine(std::string_view line, std::vector<std::string>& fields,
-                                            std::string_view separatorString, std::string_view quoteString) {
+template <typename Fields>
+void split(std::string_view line, Fields& fields, std::string_view separatorString, std::string_view quoteString) {
   const Needle quote(line, quoteString);
   // A separator equal to the quote is always taken as the quote, which is tested first.
   const Needle separator(line, separatorString == quoteString ? std::string_view{} : separatorString);
@@ -146,6 +205,22 @@ void FieldsAndLinesParser::findFieldsInLine(std::string_view line, std::vector<s
     return;
   }
   splitWithQuote(line, fields, separator, quote);
+}
+
+}  // namespace
+
+void FieldsAndLinesParser::findFieldsInLine(std::string_view line, std::vector<std::string>& fields,
+                                            std::string_view separatorString, std::string_view quoteString) {
+  StringFields out(line, fields);
+  split(line, out, separatorString, quoteString);
+}
+
+void FieldsAndLinesParser::findFieldViewsInLine(std::string_view line, std::vector<std::string_view>& fields,
+                                                std::string& storage, std::string_view separatorString,
+                                                std::string_view quoteString) {
+  fields.clear();
+  ViewFields out(line, fields, storage);
+  split(line, out, separatorString, quoteString);
 }
 
 std::string FieldsAndLinesParser::quotedField(std::string_view field) {

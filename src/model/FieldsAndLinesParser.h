@@ -89,6 +89,14 @@ class FieldsAndLinesParser {
   static void findFieldsInLine(std::string_view line, std::vector<std::string>& fields,
                                std::string_view separatorString, std::string_view quoteString);
 
+  /// findFieldsInLine without a string per field: `fields` is cleared and gets views of the
+  /// fields, into `line` for a field that is one stretch of it and into `storage` for one put
+  /// together from several (a doubled quote, text around quotes). `storage` is cleared and
+  /// reserved here; the views stay valid while `line` and `storage` are left unchanged.
+  static void findFieldViewsInLine(std::string_view line, std::vector<std::string_view>& fields,
+                                   std::string& storage, std::string_view separatorString,
+                                   std::string_view quoteString);
+
   /// `field` with every double quote doubled, between two double quotes.
   static std::string quotedField(std::string_view field);
   /// Appends quotedField(field) to `out` without a temporary.

@@ -5,8 +5,12 @@
 // Every cluster's bytes end at its first zero byte, so a U+0000 counts as encoded but puts
 // nothing in the output. Texts in the core are well-formed UTF-8, so UTF-8 output is the text
 // itself without its NUL bytes; only the clusters still have to be counted, and plain ASCII
-// is counted a word at a time. Diagnostics for the developer go to standard error.
+// is counted sixteen bytes at a time. Diagnostics for the developer go to standard error.
 #include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <array>
 #include <cerrno>
@@ -59,24 +63,36 @@ bool keepsAscii(std::int64_t encoding) {
   }
 }
 
-// Number of clusters of a well-formed UTF-8 text.
+// The first byte at or after `pos` that is not ASCII or is a CR, or the end of `text`: before
+// it every byte is a cluster of its own, except perhaps the last, which a combining mark or
+// the LF of a CR LF may join.
+std::size_t nextJoinableByte(std::string_view text, std::size_t pos) {
+  const std::size_t n = text.size();
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  while (pos + 16 <= n) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+    const int mask = _mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, cr)));
+    if (mask != 0) return pos + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    pos += 16;
+  }
+#endif
+  while (pos < n && static_cast<unsigned char>(text[pos]) < 0x80 && text[pos] != '\r') ++pos;
+  return pos;
+}
+
+// Number of clusters of a well-formed UTF-8 text: runs of plain ASCII are counted a block at a
+// time, and only the clusters at and after other bytes are walked.
 std::int64_t countClusters(std::string_view text) {
   std::int64_t count = 0;
-  std::size_t pos = 0;
+  std::size_t pos = 0;  // always at a cluster boundary
   const std::size_t n = text.size();
   while (pos < n) {
-    // Eight ASCII bytes without a CR: the first seven are whole clusters whatever follows.
-    if (pos + 8 <= n) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + pos, 8);
-      constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-      const std::uint64_t cr = word ^ (kOnes * '\r');
-      const bool hasCr = ((cr - kOnes) & ~cr & (kOnes * 0x80)) != 0;
-      if ((word & (kOnes * 0x80)) == 0 && !hasCr) {
-        count += 7;
-        pos += 7;
-        continue;
-      }
+    const std::size_t stop = nextJoinableByte(text, pos);
+    if (stop == n) return count + static_cast<std::int64_t>(n - pos);
+    if (stop > pos + 1) {
+      count += static_cast<std::int64_t>(stop - 1 - pos);
+      pos = stop - 1;
     }
     pos = graphemes::clusterEnd(text, pos);
     ++count;

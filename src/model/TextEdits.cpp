@@ -77,29 +77,28 @@ void TextTrim::apply(std::string& text) {
     if (regex_->valid()) regex_->replaceAll(text, icu::UnicodeString());
     return;
   }
-  if (what_ < String || what_ > Whitespace) return;
-  if (where_ == BothSides || where_ == FromStart) trimStart(text);
-  if (where_ == BothSides || where_ == FromEnd) trimEnd(text);
+  const std::string_view kept = trimmed(text);
+  if (kept.size() == text.size()) return;
+  const auto start = static_cast<std::size_t>(kept.data() - text.data());
+  text.erase(start + kept.size());
+  text.erase(0, start);
 }
 
-void TextTrim::trimStart(std::string& text) {
-  std::size_t remove = 0;
-  if (what_ == String) {
-    remove = string_->prefixLength(text).value_or(0);
-  } else {
-    remove = longestRangeOfCharactersInSet(what_ == Characters ? *set_ : whitespaceSet(), text, false);
+std::string_view TextTrim::trimmed(std::string_view text) {
+  if (what_ < String || what_ > Whitespace) return text;
+  const icu::UnicodeSet& set = what_ == Characters ? *set_ : whitespaceSet();
+  if (where_ == BothSides || where_ == FromStart) {
+    text.remove_prefix(what_ == String ? string_->prefixLength(text).value_or(0)
+                                       : longestRangeOfCharactersInSet(set, text, false));
   }
-  text.erase(0, remove);
-}
-
-void TextTrim::trimEnd(std::string& text) {
-  if (what_ == String) {
-    if (const auto start = string_->suffixStart(text)) text.erase(*start);
-    return;
+  if (where_ == BothSides || where_ == FromEnd) {
+    if (what_ == String) {
+      if (const auto start = string_->suffixStart(text)) text = text.substr(0, *start);
+    } else {
+      text.remove_suffix(longestRangeOfCharactersInSet(set, text, true));
+    }
   }
-  const std::size_t remove =
-      longestRangeOfCharactersInSet(what_ == Characters ? *set_ : whitespaceSet(), text, true);
-  text.erase(text.size() - remove);
+  return text;
 }
 
 TextReplace::TextReplace(std::int64_t type, std::string_view find, std::string_view with, bool caseSensitive)
@@ -116,11 +115,14 @@ TextReplace::TextReplace(std::int64_t type, std::string_view find, std::string_v
 }
 
 void TextReplace::apply(std::string& text) {
-  if (string_) {
-    string_->replaceAll(text, with_);
-  } else if (regex_ && regex_->valid()) {
-    regex_->replaceAll(text, template_);
-  }
+  std::string out;
+  if (replaceInto(text, out)) text = std::move(out);
+}
+
+bool TextReplace::replaceInto(std::string_view text, std::string& out) {
+  if (string_) return string_->replaceInto(text, with_, out);
+  if (regex_ && regex_->valid()) return regex_->replaceInto(text, template_, out);
+  return false;
 }
 
 }  // namespace quarlo

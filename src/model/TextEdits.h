@@ -33,9 +33,12 @@ class TextTrim {
 
   void apply(std::string& text);
 
+  /// True when the trim only cuts characters off the ends, so trimmed() can serve.
+  bool trimsEndsOnly() const { return what_ != RegularExpression; }
+  /// What apply() leaves of `text`, as a part of it; only when trimsEndsOnly().
+  std::string_view trimmed(std::string_view text);
+
  private:
-  void trimStart(std::string& text);
-  void trimEnd(std::string& text);
 
   std::int64_t what_;
   std::int64_t where_;
@@ -53,6 +56,10 @@ class TextReplace {
   TextReplace(std::int64_t type, std::string_view find, std::string_view with, bool caseSensitive);
 
   void apply(std::string& text);
+
+  /// apply() without changing `text`: true when the result differs from it (or may), with the
+  /// result in `out`; false when `text` is the result, `out` then unspecified.
+  bool replaceInto(std::string_view text, std::string& out);
 
  private:
   std::string with_;

@@ -66,16 +66,62 @@ std::optional<std::pair<std::size_t, std::size_t>> LineRegex::find(std::string_v
 }
 
 bool LineRegex::replaceAll(std::string& text, const icu::UnicodeString& replacement) {
+  std::string out;
+  if (!replaceInto(text, replacement, out)) return false;
+  text = std::move(out);
+  return true;
+}
+
+const std::string* LineRegex::literalReplacement(const icu::UnicodeString& replacement) {
+  if (!lastTemplateKnown_ || lastTemplate_ != replacement) {
+    lastTemplate_ = replacement;
+    lastTemplateKnown_ = true;
+    lastLiteral_.reset();
+    if (replacement.indexOf(u'$') < 0 && replacement.indexOf(u'\\') < 0) {
+      replacement.toUTF8String(lastLiteral_.emplace());
+    }
+  }
+  return lastLiteral_ ? &*lastLiteral_ : nullptr;
+}
+
+bool LineRegex::replaceInto(std::string_view text, const icu::UnicodeString& replacement, std::string& out) {
   if (!matcher_) return false;
+  UErrorCode status = U_ZERO_ERROR;
+  bool found = false;
+  bool replaced = false;
+  {
+    // Most texts are searched in place as UTF-8, without a conversion.
+    Utf8Text input(text);
+    matcher_->reset(input.get());
+    found = matcher_->find(status) && U_SUCCESS(status);
+    if (const std::string* literal = found ? literalReplacement(replacement) : nullptr) {
+      // A template without references stands for itself: the matches, found one after the
+      // other as replaceAll finds them, are replaced in the UTF-8 text directly.
+      out.clear();
+      std::size_t copied = 0;
+      while (found) {
+        const auto start = static_cast<std::size_t>(matcher_->start64(status));
+        const auto end = static_cast<std::size_t>(matcher_->end64(status));
+        out.append(text.substr(copied, start - copied)).append(*literal);
+        copied = end;
+        found = matcher_->find(status) && U_SUCCESS(status);
+      }
+      out.append(text.substr(copied));
+      replaced = true;
+    }
+    matcher_->reset(icu::UnicodeString());  // drop the reference to `text`
+  }
+  if (U_FAILURE(status)) return false;
+  if (replaced || !found) return replaced;
+  // A template with group references or escapes is applied by ICU over UTF-16.
   const icu::UnicodeString input = icu::UnicodeString::fromUTF8(
       icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-  UErrorCode status = U_ZERO_ERROR;
   matcher_->reset(input);
   const icu::UnicodeString result = matcher_->replaceAll(replacement, status);
   matcher_->reset(icu::UnicodeString());
   if (U_FAILURE(status)) return false;
-  text.clear();
-  result.toUTF8String(text);
+  out.clear();
+  result.toUTF8String(out);
   return true;
 }
 
@@ -135,25 +181,34 @@ std::optional<std::size_t> LiteralText::suffixStart(std::string_view in) {
 }
 
 void LiteralText::replaceAll(std::string& in, std::string_view with) {
-  if (text_.empty()) return;
   std::string out;
+  if (replaceInto(in, with, out)) in = std::move(out);
+}
+
+bool LiteralText::replaceInto(std::string_view in, std::string_view with, std::string& out) {
+  if (text_.empty()) return false;
   std::size_t copied = 0;
   std::size_t from = 0;
+  bool replaced = false;
   while (from <= in.size()) {
     std::optional<std::pair<std::size_t, std::size_t>> match;
     if (anywhere_) {
       match = anywhere_->find(in, from);
-    } else if (const std::size_t at = in.find(text_, from); at != std::string::npos) {
+    } else if (const std::size_t at = in.find(text_, from); at != std::string_view::npos) {
       match.emplace(at, at + text_.size());
     }
     if (!match || match->second == match->first) break;
-    if (copied == 0) out.reserve(in.size() + with.size());
-    out.append(in, copied, match->first - copied).append(with);
+    if (!replaced) {
+      out.clear();
+      out.reserve(in.size() + with.size());
+      replaced = true;
+    }
+    out.append(in.substr(copied, match->first - copied)).append(with);
     copied = from = match->second;
   }
-  if (copied == 0) return;  // no occurrence: the text stays as it is
-  out.append(in, copied, std::string::npos);
-  in = std::move(out);
+  if (!replaced) return false;  // no occurrence: the text stays as it is
+  out.append(in.substr(copied));
+  return true;
 }
 
 }  // namespace quarlo

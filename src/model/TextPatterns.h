@@ -30,12 +30,23 @@ class LineRegex {
   /// Byte range [first, second) of the first match at or after byte `from`, if any.
   std::optional<std::pair<std::size_t, std::size_t>> find(std::string_view text, std::size_t from);
   /// Replaces every match in `text` by the ICU replacement template `replacement` ($0, $1...).
-  /// Returns false, leaving `text` as it was, when the template cannot be applied.
+  /// Returns whether `text` was replaced; false when nothing matched or the template cannot
+  /// be applied, `text` then left as it was.
   bool replaceAll(std::string& text, const icu::UnicodeString& replacement);
+  /// replaceAll without changing `text`: true with the result in `out` when something matched
+  /// and the template could be applied; false when `text` stays as it is.
+  bool replaceInto(std::string_view text, const icu::UnicodeString& replacement, std::string& out);
 
  private:
+  /// The UTF-8 text of `replacement` when it holds no `$` or `\\` (it then stands for itself),
+  /// else null. Remembered for the last template asked about.
+  const std::string* literalReplacement(const icu::UnicodeString& replacement);
+
   std::unique_ptr<icu::RegexPattern> pattern_;
   std::unique_ptr<icu::RegexMatcher> matcher_;  // reset to each text; one user at a time
+  icu::UnicodeString lastTemplate_;
+  bool lastTemplateKnown_ = false;
+  std::optional<std::string> lastLiteral_;
 };
 
 class LiteralText {
@@ -54,6 +65,9 @@ class LiteralText {
   /// Every occurrence in `in`, searched from the start without overlapping, replaced by
   /// `with` (taken literally).
   void replaceAll(std::string& in, std::string_view with);
+  /// replaceAll without changing `in`: true with the result in `out` when there was an
+  /// occurrence, false when `in` stays as it is.
+  bool replaceInto(std::string_view in, std::string_view with, std::string& out);
 
  private:
   std::string text_;
