@@ -108,6 +108,18 @@ class JobEditor {
   void operationsTableSelectionDidChange(const IndexSet& rows);
   void updateUIAfterOperationTableViewSelectionDidChange();
 
+  // Drops (the dragged rows are the indexes the drag carried; a drop row counts before which
+  // row the rows go, from 0 to the row count).
+  /// Input files dragged within the list: moved with their pipelines and selected.
+  void filesTableViewAcceptDrop(const IndexSet& dragged, std::size_t dropRow);
+  /// Files dragged in from the desktop: added before `dropRow` and selected.
+  void filesTableViewAcceptFileDrop(const std::vector<std::string>& paths, std::size_t dropRow);
+  /// Operations dragged within the one selected file's pipeline. The initial and final
+  /// operations never move, and nothing lands before the initial or after the final one.
+  void operationsTableViewAcceptDrop(const IndexSet& dragged, std::size_t dropRow);
+  /// Columns dragged within the Rearrange Columns list: the new order Done stores.
+  void rearrangeColumnsTableViewAcceptDrop(const IndexSet& dragged, std::size_t dropRow);
+
  private:
   void reloadOperationsTable();
   void showStatus(const std::string& text);
