@@ -131,6 +131,24 @@ void JobEditor::loadLastOpenedFiles() {
   if (!paths.empty()) addInputFiles(paths, 0, false, true);
 }
 
+void JobEditor::restoreLastSelectedFileIndex() {
+  const std::optional<nlohmann::json> stored = defaults_.object(keys::LastSelectedFileIndex);
+  const std::int64_t index = defaults_.intValue(keys::LastSelectedFileIndex, -1);
+  if (stored && index >= 0 && static_cast<std::uint64_t>(index) < context_.inputFilesArray.size()) {
+    selectFiles(IndexSet{static_cast<std::uint64_t>(index)});
+    return;
+  }
+  view_.showRightSide(RightSide::Help);
+}
+
+void JobEditor::storeLastSelectedFileIndex() {
+  if (selectedFiles_.count() == 1) {
+    defaults_.setInt(keys::LastSelectedFileIndex, static_cast<std::int64_t>(*selectedFiles_.firstIndex()));
+  } else {
+    defaults_.remove(keys::LastSelectedFileIndex);
+  }
+}
+
 void JobEditor::showInFinderButtonPressed() {
   const InputFileRecord* file = singleSelectedFile();
   if (!file || !file->filePath) return;

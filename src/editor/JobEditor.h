@@ -65,6 +65,12 @@ class JobEditor {
   void removeSelectedInputFilesMenuItemClicked();
   void storeLastOpenedFiles();
   void loadLastOpenedFiles();
+  /// At launch, after loadLastOpenedFiles: selects the row LastSelectedFileIndex names when
+  /// it exists, else shows the help box.
+  void restoreLastSelectedFileIndex();
+  /// At termination: stores the selected row as LastSelectedFileIndex when exactly one is
+  /// selected, else removes it.
+  void storeLastSelectedFileIndex();
   void showInFinderButtonPressed();
   void filesTableViewDoubleClickOnRow();
   /// The user changed the selection of the input files table.

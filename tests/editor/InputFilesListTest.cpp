@@ -243,6 +243,36 @@ TEST(RememberedFilesTest, RestoredFilesWithoutRememberedOperationsGetTheDefaultP
   EXPECT_EQ(h.files()[0].operations, defaultPipeline(fileType::CSV, "a.csv", false));
 }
 
+TEST(RememberedFilesTest, TheLastSelectedFileIsSelectedAgainWhenItsRowExists) {
+  struct Case {
+    const char* name;
+    IndexSet selectedAtQuit;
+    std::size_t filesAtLaunch;
+    IndexSet selectedAtLaunch;
+  };
+  const Case cases[] = {
+      {"one row", {1}, 2, {1}},
+      {"two rows remove the index", {0, 1}, 2, {}},
+      {"an index beyond the restored list", {1}, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainWindowHarness quit;
+    quit.editor().addInputFiles({quit.writeFile("a.csv", "x\n"), quit.writeFile("b.csv", "y\n")}, 0, false, false);
+    quit.editor().filesTableSelectionDidChange(c.selectedAtQuit);
+    quit.editor().storeLastSelectedFileIndex();
+
+    MainWindowHarness launch;
+    if (const auto index = quit.defaults.object(keys::LastSelectedFileIndex))
+      launch.defaults.setObject(keys::LastSelectedFileIndex, *index);
+    for (std::size_t i = 0; i < c.filesAtLaunch; ++i)
+      launch.editor().addInputFiles({launch.writeFile(std::to_string(i) + ".csv", "x\n")}, i, false, false);
+    launch.editor().restoreLastSelectedFileIndex();
+    EXPECT_EQ(launch.editor().selectedFileIndexes(), c.selectedAtLaunch);
+    EXPECT_EQ(launch.view.rightSide, c.selectedAtLaunch.empty() ? RightSide::Help : RightSide::Main);
+  }
+}
+
 TEST(MultipleSelectionTest, SharedListHoldsTheFirstSelectedFilesInitialAndFinal) {
   MainWindowHarness h;
   h.editor().addInputFiles({h.writeFile("a.txt", "x\n"), h.writeFile("b.csv", "y\n")}, 0, false, false);

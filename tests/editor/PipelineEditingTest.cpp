@@ -209,6 +209,8 @@ TEST_F(PipelineEditingTest, SetNumberOfColumnsStartsAtTheColumnsOfTheOneSelected
   h.editor().addOperationSetFinalNumberOfColumnsMenuItemClicked();
   EXPECT_EQ(h.view.openSheet, OperationWindow::SetNumberOfColumns);
   EXPECT_EQ(h.editor().operationWindows().setNumberOfColumns.requiredNumberOfColumns, "2");
+  // The preview panel gave the Join Columns window one group per column.
+  EXPECT_EQ(h.editor().operationWindows().joinColumns.groups.size(), 2u);
   h.editor().operationsWindowDoneButtonClicked(OperationWindow::SetNumberOfColumns);
   EXPECT_EQ(h.files()[0].operations[1].code(), op::SetFinalNumberOfColumns);
   EXPECT_EQ(h.files()[0].operations[1].intValue(RecordKey::IntArg1), 2);
