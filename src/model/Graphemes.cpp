@@ -14,6 +14,10 @@
 #include <cstdint>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "model/Utf8.h"
 
 namespace quarlo::graphemes {
@@ -87,6 +91,22 @@ Pair boundaryAt(std::string_view text, std::size_t pos) {
   return pairRule(property(codePointBefore(text, pos)), property(utf8::decode(text, next)));
 }
 
+// The first byte at or after `pos` that is not ASCII or is a CR, or the end of `text`.
+std::size_t nextJoinableByte(std::string_view text, std::size_t pos) {
+  const std::size_t n = text.size();
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  while (pos + 16 <= n) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+    const int mask = _mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, cr)));
+    if (mask != 0) return pos + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    pos += 16;
+  }
+#endif
+  while (pos < n && static_cast<unsigned char>(text[pos]) < 0x80 && text[pos] != '\r') ++pos;
+  return pos;
+}
+
 }  // namespace
 
 std::size_t clusterEnd(std::string_view text, std::size_t pos) {
@@ -142,8 +162,43 @@ bool isWholeClusterSlow(std::string_view text, std::size_t begin, std::size_t en
 bool isSingleCluster(std::string_view text) { return !text.empty() && clusterEnd(text, 0) == text.size(); }
 
 std::size_t countClusters(std::string_view text) {
+  const std::array<std::uint8_t, 0x10000>& bmp = bmpTable();
+  const auto propertyOf = [&bmp](char32_t cp) { return cp < 0x10000 ? bmp[cp] : propertyFromIcu(cp); };
+  const std::size_t n = text.size();
   std::size_t count = 0;
-  for (std::size_t pos = 0; pos < text.size(); pos = clusterEnd(text, pos)) ++count;
+  std::size_t pos = 0;  // always at a cluster boundary here
+  while (pos < n) {
+    // Every byte before the first non-ASCII byte or CR is a cluster of its own, except perhaps
+    // the last, which a combining mark after it may join.
+    const std::size_t stop = nextJoinableByte(text, pos);
+    if (stop == n) return count + (n - pos);
+    if (stop > pos + 1) {
+      count += stop - 1 - pos;
+      pos = stop - 1;
+    }
+    // From there, one code point at a time and one pair rule per neighbour pair, until a
+    // boundary before plain ASCII hands back to the block scan.
+    std::size_t clusterStart = pos;
+    std::uint8_t before = propertyOf(utf8::decode(text, pos));
+    ++count;
+    while (pos < n) {
+      const auto lead = static_cast<unsigned char>(text[pos]);
+      std::size_t next = pos;
+      const std::uint8_t after = propertyOf(utf8::decode(text, next));
+      const Pair rule = pairRule(before, after);
+      if (rule == Pair::kNeedsContext) {
+        pos = clusterEnd(text, clusterStart);
+        break;
+      }
+      if (rule == Pair::kBreak) {
+        if (lead < 0x80 && lead != '\r') break;
+        ++count;
+        clusterStart = pos;
+      }
+      before = after;
+      pos = next;
+    }
+  }
   return count;
 }
 

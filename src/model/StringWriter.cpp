@@ -8,9 +8,6 @@
 // is counted sixteen bytes at a time. Diagnostics for the developer go to standard error.
 #include <unistd.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <array>
 #include <cerrno>
@@ -61,43 +58,6 @@ bool keepsAscii(std::int64_t encoding) {
     case 30: return known[2];
     default: return false;
   }
-}
-
-// The first byte at or after `pos` that is not ASCII or is a CR, or the end of `text`: before
-// it every byte is a cluster of its own, except perhaps the last, which a combining mark or
-// the LF of a CR LF may join.
-std::size_t nextJoinableByte(std::string_view text, std::size_t pos) {
-  const std::size_t n = text.size();
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  while (pos + 16 <= n) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
-    const int mask = _mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, cr)));
-    if (mask != 0) return pos + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-    pos += 16;
-  }
-#endif
-  while (pos < n && static_cast<unsigned char>(text[pos]) < 0x80 && text[pos] != '\r') ++pos;
-  return pos;
-}
-
-// Number of clusters of a well-formed UTF-8 text: runs of plain ASCII are counted a block at a
-// time, and only the clusters at and after other bytes are walked.
-std::int64_t countClusters(std::string_view text) {
-  std::int64_t count = 0;
-  std::size_t pos = 0;  // always at a cluster boundary
-  const std::size_t n = text.size();
-  while (pos < n) {
-    const std::size_t stop = nextJoinableByte(text, pos);
-    if (stop == n) return count + static_cast<std::int64_t>(n - pos);
-    if (stop > pos + 1) {
-      count += static_cast<std::int64_t>(stop - 1 - pos);
-      pos = stop - 1;
-    }
-    pos = graphemes::clusterEnd(text, pos);
-    ++count;
-  }
-  return count;
 }
 
 void appendWithoutNuls(std::string& out, std::string_view text) {
@@ -154,7 +114,7 @@ std::int64_t FieldsAndLinesParser::encodeString(std::string_view text, std::int6
   const std::size_t before = out.size();
   if (text.empty()) return 0;
   if (encoding == kUtf8) {
-    encodedCharacters += countClusters(text);
+    encodedCharacters += static_cast<std::int64_t>(graphemes::countClusters(text));
     appendWithoutNuls(out, text);
     return static_cast<std::int64_t>(out.size() - before);
   }
