@@ -25,6 +25,38 @@ class Utf8Text {
   UText ut_ = UTEXT_INITIALIZER;
 };
 
+bool isAsciiAlphanumeric(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The bytes of a pattern of the form [items] or [items]+, the items ASCII letters and digits
+// and ranges of them, or nullopt for any other pattern. Letters are refused when case is to be
+// ignored, as ICU's case closure reaches characters outside ASCII.
+std::optional<std::array<bool, 256>> byteClassOf(std::string_view pattern, bool caseSensitive, bool& repeated) {
+  repeated = pattern.ends_with("]+");
+  if (repeated) pattern.remove_suffix(1);
+  if (pattern.size() < 3 || pattern.front() != '[' || pattern.back() != ']') return std::nullopt;
+  const std::string_view items = pattern.substr(1, pattern.size() - 2);
+  std::array<bool, 256> bytes{};
+  for (std::size_t i = 0; i < items.size();) {
+    const char low = items[i];
+    char high = low;
+    if (!isAsciiAlphanumeric(low)) return std::nullopt;
+    if (i + 2 < items.size() && items[i + 1] == '-') {
+      high = items[i + 2];
+      if (!isAsciiAlphanumeric(high) || high < low) return std::nullopt;
+      i += 3;
+    } else {
+      i += 1;
+    }
+    for (int c = low; c <= high; ++c) {
+      if (!caseSensitive && !(c >= '0' && c <= '9')) return std::nullopt;
+      bytes[static_cast<std::size_t>(c)] = true;
+    }
+  }
+  return bytes;
+}
+
 }  // namespace
 
 LineRegex::LineRegex(std::string_view pattern, bool caseSensitive) {
@@ -40,7 +72,27 @@ LineRegex::LineRegex(std::string_view pattern, bool caseSensitive) {
     return;
   }
   matcher_.reset(pattern_->matcher(status));
-  if (U_FAILURE(status)) matcher_.reset();
+  if (U_FAILURE(status)) {
+    matcher_.reset();
+    return;
+  }
+  if (const auto bytes = byteClassOf(pattern, caseSensitive, byteClassRepeated_)) {
+    byteClass_ = true;
+    inByteClass_ = *bytes;
+  }
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> LineRegex::findInBytes(std::string_view text,
+                                                                         std::size_t from) const {
+  for (std::size_t i = from; i < text.size(); ++i) {
+    if (!inByteClass_[static_cast<unsigned char>(text[i])]) continue;
+    std::size_t end = i + 1;
+    if (byteClassRepeated_) {
+      while (end < text.size() && inByteClass_[static_cast<unsigned char>(text[end])]) ++end;
+    }
+    return std::pair{i, end};
+  }
+  return std::nullopt;
 }
 
 LineRegex::LineRegex(LineRegex&&) noexcept = default;
@@ -53,6 +105,7 @@ bool LineRegex::foundIn(std::string_view text) {
 
 std::optional<std::pair<std::size_t, std::size_t>> LineRegex::find(std::string_view text, std::size_t from) {
   if (!matcher_) return std::nullopt;
+  if (byteClass_) return findInBytes(text, from);
   Utf8Text input(text);
   UErrorCode status = U_ZERO_ERROR;
   matcher_->reset(input.get());
@@ -86,6 +139,21 @@ const std::string* LineRegex::literalReplacement(const icu::UnicodeString& repla
 
 bool LineRegex::replaceInto(std::string_view text, const icu::UnicodeString& replacement, std::string& out) {
   if (!matcher_) return false;
+  if (byteClass_) {
+    auto match = findInBytes(text, 0);
+    const std::string* literal = match ? literalReplacement(replacement) : nullptr;
+    if (literal != nullptr) {
+      out.clear();
+      std::size_t copied = 0;
+      for (; match; match = findInBytes(text, copied)) {
+        out.append(text.substr(copied, match->first - copied)).append(*literal);
+        copied = match->second;
+      }
+      out.append(text.substr(copied));
+      return true;
+    }
+    if (!match) return false;
+  }
   UErrorCode status = U_ZERO_ERROR;
   bool found = false;
   bool replaced = false;

@@ -4,6 +4,7 @@
 // through UText, so finding costs no conversion; positions come back as byte offsets.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -42,8 +43,18 @@ class LineRegex {
   /// else null. Remembered for the last template asked about.
   const std::string* literalReplacement(const icu::UnicodeString& replacement);
 
+  /// The first match at or after `from` of a byte-class pattern.
+  std::optional<std::pair<std::size_t, std::size_t>> findInBytes(std::string_view text, std::size_t from) const;
+
   std::unique_ptr<icu::RegexPattern> pattern_;
   std::unique_ptr<icu::RegexMatcher> matcher_;  // reset to each text; one user at a time
+  // A pattern that is one bracketed class of ASCII letters, digits and their ranges, alone or
+  // with "+" (such as [0-9]+), matches exactly what a scan of the bytes finds: ASCII bytes
+  // never occur inside another character's UTF-8 sequence, and with one class and a greedy
+  // repeat the leftmost match is the longest run. Such patterns skip ICU.
+  bool byteClass_ = false;
+  bool byteClassRepeated_ = false;
+  std::array<bool, 256> inByteClass_{};
   icu::UnicodeString lastTemplate_;
   bool lastTemplateKnown_ = false;
   std::optional<std::string> lastLiteral_;
