@@ -1,0 +1,640 @@
+// The main window: its widgets, and the view interface the controller draws through.
+#include "ui/MainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QDockWidget>
+
+#include "editor/MainWindowDefaults.h"
+#include "editor/ReformatFormatPopUps.h"
+#include "model/Localized.h"
+#include "model/OperationCode.h"
+#include "ui/DialogWidgets.h"
+#include "ui/MainWindowModels.h"
+#include "ui/OperationDialogs.h"
+#include "ui/OperationRowDelegate.h"
+#include "ui/PreviewTableView.h"
+#include "ui/RowMoves.h"
+
+// The icons are compiled into this static library; a static library's resources are
+// registered only when something names them.
+static void initIconResources() { Q_INIT_RESOURCE(icons); }
+
+namespace quarlo {
+namespace {
+
+QString tr8(const char* english) { return qstr(localized(english)); }
+
+IndexSet selectedRowsOf(const QAbstractItemView* view) {
+  IndexSet rows;
+  for (const QModelIndex& index : view->selectionModel()->selectedRows()) rows.add(static_cast<std::uint64_t>(index.row()));
+  return rows;
+}
+
+void selectRowsOf(QAbstractItemView* view, const IndexSet& rows) {
+  QItemSelection selection;
+  for (const IndexSet::Range& range : rows.ranges()) {
+    selection.select(view->model()->index(static_cast<int>(range.first), 0),
+                     view->model()->index(static_cast<int>(range.last), 0));
+  }
+  view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(UserDefaults& defaults, QWidget* parent) : QMainWindow(parent), defaults_(defaults) {
+  initIconResources();
+  setWindowTitle(QStringLiteral("Quarlo"));
+  splitView = new QSplitter(Qt::Horizontal, this);
+  buildLeftPane();
+  buildRightPane();
+  // The left pane keeps its width when the window is resized; the right pane takes the rest.
+  splitView->setStretchFactor(0, 0);
+  splitView->setStretchFactor(1, 1);
+  splitView->setChildrenCollapsible(false);
+  splitView->setSizes({240, 760});
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->addWidget(splitView, 1);
+  setCentralWidget(central);
+  buildBottomBar();
+  layout->addWidget(statusLabel->parentWidget());
+  buildLogPanel();
+  buildMenus();
+  resize(1100, 720);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildLeftPane() {
+  auto* pane = new QWidget(splitView);
+  auto* layout = new QVBoxLayout(pane);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(new QLabel(tr8("Input Files"), pane));
+  filesModel_ = new FilesTableModel(controller_, [this](const QMimeData* data, std::size_t row) { filesDropped(data, row); }, this);
+  filesTableView = new QListView(pane);
+  filesTableView->setModel(filesModel_);
+  filesTableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  filesTableView->setDragDropMode(QAbstractItemView::DragDrop);
+  filesTableView->setDefaultDropAction(Qt::CopyAction);
+  filesTableView->setDropIndicatorShown(true);
+  filesTableView->setAcceptDrops(true);
+  layout->addWidget(filesTableView, 1);
+  auto* buttons = new QHBoxLayout;
+  addFileButton = new QPushButton(tr8("Add..."), pane);
+  removeFileButton = new QPushButton(tr8("Remove"), pane);
+  showFileButton = new QPushButton(tr8("Show"), pane);
+  for (QPushButton* button : {addFileButton, removeFileButton, showFileButton}) buttons->addWidget(button);
+  layout->addLayout(buttons);
+  splitView->addWidget(pane);
+
+  connect(filesTableView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { reportFileSelection(); });
+  connect(filesTableView, &QListView::doubleClicked, this, [this] {
+    if (controller_) controller_->jobEditor().filesTableViewDoubleClickOnRow();
+  });
+  connect(addFileButton, &QPushButton::clicked, this, [this] {
+    if (controller_) controller_->jobEditor().addInputFileMenuItemClicked();
+  });
+  connect(removeFileButton, &QPushButton::clicked, this, [this] {
+    if (controller_) controller_->jobEditor().removeSelectedInputFilesMenuItemClicked();
+  });
+  connect(showFileButton, &QPushButton::clicked, this, [this] {
+    if (controller_) controller_->jobEditor().showInFinderButtonPressed();
+  });
+}
+
+void MainWindow::buildRightPane() {
+  rightSide = new QStackedWidget(splitView);
+  rightSideHelpBox = new QLabel(tr8("Add input files with the Add button, or drop them here from the file manager.\n"
+                                    "Select a file to see its operations and a preview of its lines."),
+                                rightSide);
+  static_cast<QLabel*>(rightSideHelpBox)->setAlignment(Qt::AlignCenter);
+  static_cast<QLabel*>(rightSideHelpBox)->setWordWrap(true);
+  rightSide->addWidget(rightSideHelpBox);
+
+  rightSideMainBox = new QWidget(rightSide);
+  auto* main = new QVBoxLayout(rightSideMainBox);
+  main->setContentsMargins(0, 0, 0, 0);
+  auto* vertical = new QSplitter(Qt::Vertical, rightSideMainBox);
+
+  auto* operations = new QWidget(vertical);
+  auto* operationsLayout = new QVBoxLayout(operations);
+  operationsLayout->setContentsMargins(0, 0, 0, 0);
+  operationsModel_ = new OperationsTableModel(controller_, [this](const QMimeData* data, std::size_t row) { operationsDropped(data, row); }, this);
+  operationsTableView = new QListView(operations);
+  operationsTableView->setModel(operationsModel_);
+  operationsTableView->setItemDelegate(new OperationRowDelegate(operationsTableView));
+  operationsTableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  operationsTableView->setDragDropMode(QAbstractItemView::DragDrop);
+  operationsTableView->setDefaultDropAction(Qt::CopyAction);
+  operationsTableView->setDropIndicatorShown(true);
+  operationsTableView->setUniformItemSizes(true);
+  operationsLayout->addWidget(operationsTableView, 1);
+  auto* operationButtons = new QHBoxLayout;
+  addOperationButton = new QToolButton(operations);
+  addOperationButton->setText(tr8("Add Operation"));
+  addOperationButton->setPopupMode(QToolButton::InstantPopup);
+  addOperationButton->setMenu(newAddOperationMenu(addOperationButton));
+  deleteOperationButton = new QPushButton(tr8("Delete"), operations);
+  deleteOperationButton->setEnabled(false);
+  operationButtons->addWidget(addOperationButton);
+  operationButtons->addWidget(deleteOperationButton);
+  operationButtons->addStretch();
+  operationsLayout->addLayout(operationButtons);
+  vertical->addWidget(operations);
+
+  auto* preview = new QWidget(vertical);
+  auto* previewLayout = new QVBoxLayout(preview);
+  previewLayout->setContentsMargins(0, 0, 0, 0);
+  auto* previewHeader = new QHBoxLayout;
+  previewPanelInputFilePathLabel = new QLabel(preview);
+  previewPanelInputFilePathLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  previewTypePopUpButton = newTaggedPopUp({{0, localized("Input Text")},
+                                           {1, localized("Input Table")},
+                                           {2, localized("Output Table")},
+                                           {3, localized("Output Text")}},
+                                          preview);
+  selectTag(previewTypePopUpButton, 1);
+  previewHeader->addWidget(previewPanelInputFilePathLabel, 1);
+  previewHeader->addWidget(previewTypePopUpButton);
+  previewLayout->addLayout(previewHeader);
+  previewArea = new QStackedWidget(preview);
+  previewTextView = new QPlainTextEdit(previewArea);
+  previewTextView->setReadOnly(true);
+  previewTextView->setLineWrapMode(QPlainTextEdit::NoWrap);
+  previewTextView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  inputModel_ = new PreviewTableModel(controller_, PreviewTable::Input, this);
+  outputModel_ = new PreviewTableModel(controller_, PreviewTable::Output, this);
+  previewTableView = new PreviewTableView(PreviewTable::Input, previewArea);
+  previewTableView->setModel(inputModel_);
+  previewOutputTableView = new PreviewTableView(PreviewTable::Output, previewArea);
+  previewOutputTableView->setModel(outputModel_);
+  previewArea->addWidget(previewTextView);
+  previewArea->addWidget(previewTableView);
+  previewArea->addWidget(previewOutputTableView);
+  previewArea->setCurrentWidget(previewTableView);
+  previewLayout->addWidget(previewArea, 1);
+  vertical->addWidget(preview);
+  vertical->setStretchFactor(0, 1);
+  vertical->setStretchFactor(1, 1);
+  main->addWidget(vertical);
+  rightSide->addWidget(rightSideMainBox);
+  splitView->addWidget(rightSide);
+
+  connect(operationsTableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { reportOperationSelection(); });
+  connect(operationsTableView, &QListView::doubleClicked, this, [this] {
+    if (controller_) controller_->jobEditor().operationsTableViewDoubleClickOnRow();
+  });
+  connect(deleteOperationButton, &QPushButton::clicked, this, [this] {
+    if (controller_) controller_->jobEditor().deleteOperationButtonClicked();
+  });
+  connect(previewTypePopUpButton, &QComboBox::activated, this, [this] {
+    if (controller_) controller_->previewPanel().previewTypeMenuItemClicked(selectedTag(previewTypePopUpButton));
+  });
+}
+
+QMenu* MainWindow::newAddOperationMenu(QWidget* parent) {
+  auto* menu = new QMenu(parent);
+  const auto add = [this, menu](std::int64_t code) {
+    menu->addAction(qstr(operationTitle(code)), this, [this, code] {
+      if (controller_) controller_->jobEditor().addOperationMenuItemClicked(code);
+    });
+  };
+  menu->addSection(tr8("Characters"));
+  add(op::ReplaceCharacter);
+  menu->addSection(tr8("Lines"));
+  for (std::int64_t code : {op::SkipLine, op::TrimLine, op::ReplaceLine, op::JoinLines}) add(code);
+  menu->addSection(tr8("Columns"));
+  for (std::int64_t code : {op::SetInitialNumberOfColumns, op::TrimColumn, op::ReplaceColumn, op::ReformatColumn,
+                            op::RearrangeColumns, op::JoinColumns, op::SetFinalNumberOfColumns}) {
+    add(code);
+  }
+  return menu;
+}
+
+void MainWindow::buildBottomBar() {
+  auto* bar = new QWidget(this);
+  auto* layout = new QHBoxLayout(bar);
+  layout->setContentsMargins(0, 0, 0, 0);
+  runButton = new QPushButton(tr8("Run"), bar);
+  progressIndicator = new QProgressBar(bar);
+  progressIndicator->setRange(0, 100);
+  progressIndicator->setMaximumWidth(200);
+  progressIndicator->hide();
+  statusLabel = new QLabel(bar);
+  clearStatusLabelButton = new QToolButton(bar);
+  clearStatusLabelButton->setText(QStringLiteral("\u2715"));
+  clearStatusLabelButton->setToolTip(tr8("Clear"));
+  clearStatusLabelButton->hide();
+  layout->addWidget(runButton);
+  layout->addWidget(progressIndicator);
+  layout->addWidget(statusLabel, 1);
+  layout->addWidget(clearStatusLabelButton);
+  connect(runButton, &QPushButton::clicked, this, [this] {
+    if (controller_) controller_->runControl().runButtonPressed();
+    validateMenuItems();
+  });
+  connect(clearStatusLabelButton, &QToolButton::clicked, this, [this] {
+    if (controller_) controller_->runControl().clearStatusLabelButtonClicked();
+  });
+}
+
+void MainWindow::buildLogPanel() {
+  logPanel = new QDockWidget(tr8("Job Log"), this);
+  logPanel->setObjectName(QStringLiteral("jobLogPanel"));
+  logModel_ = new LogTableModel(controller_, this);
+  logTableView = new QTableView(logPanel);
+  logTableView->setModel(logModel_);
+  logTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  logTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
+  logTableView->verticalHeader()->hide();
+  logTableView->horizontalHeader()->setStretchLastSection(true);
+  logTableView->verticalHeader()->setDefaultSectionSize(20);
+  logPanel->setWidget(logTableView);
+  addDockWidget(Qt::BottomDockWidgetArea, logPanel);
+}
+
+void MainWindow::buildMenus() {
+  QMenu* file = menuBar()->addMenu(tr8("&File"));
+  addInputFileAction = file->addAction(tr8("Add Input File..."), this, [this] {
+    if (controller_) controller_->jobEditor().addInputFileMenuItemClicked();
+  });
+  addInputFileAction->setShortcut(QKeySequence::Open);
+  removeInputFilesAction = file->addAction(tr8("Remove Selected Input Files"), this, [this] {
+    if (controller_) controller_->jobEditor().removeSelectedInputFilesMenuItemClicked();
+  });
+  file->addSeparator();
+  file->addAction(tr8("Select Output Folder..."), this, [this] {
+    if (controller_) controller_->runControl().selectOutputFolderMenuItemClicked();
+  });
+  file->addAction(tr8("Show Output Folder"), this, [this] {
+    if (controller_) controller_->runControl().showOutputFolderMenuItemClicked();
+  });
+  file->addSeparator();
+  file->addAction(tr8("Quit"), qApp, &QApplication::quit)->setShortcut(QKeySequence::Quit);
+
+  QMenu* operations = menuBar()->addMenu(tr8("&Operations"));
+  QMenu* add = newAddOperationMenu(operations);
+  add->setTitle(tr8("Add Operation"));
+  operations->addMenu(add);
+  deleteOperationAction = operations->addAction(tr8("Delete Operation"), this, [this] {
+    if (controller_ && deleteOperationButton->isEnabled()) controller_->jobEditor().deleteOperationButtonClicked();
+  });
+  deleteOperationAction->setShortcut(QKeySequence::Delete);
+
+  QMenu* job = menuBar()->addMenu(tr8("&Job"));
+  runAction = job->addAction(tr8("Run"), this, [this] {
+    if (controller_) controller_->runControl().runButtonPressed();
+    validateMenuItems();
+  });
+  runAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  job->addSeparator();
+  job->addAction(tr8("Open Last Log"), this, [this] {
+    if (controller_) controller_->runControl().openLastLogFileMenuItemClicked();
+  });
+  clearLogAction = job->addAction(tr8("Clear Log"), this, [this] {
+    if (controller_) controller_->runControl().clearLogMenuItemClicked();
+  });
+  QMenu* view = menuBar()->addMenu(tr8("&View"));
+  view->addAction(logPanel->toggleViewAction());
+  QMenu* help = menuBar()->addMenu(tr8("&Help"));
+  help->addAction(tr8("Tutorials"), this, [this] { openWebPage("/quarlo.html"); });
+  help->addAction(tr8("Support"), this, [this] { openWebPage("/support.html"); });
+  for (QMenu* menu : {file, operations, job}) connect(menu, &QMenu::aboutToShow, this, &MainWindow::validateMenuItems);
+  validateMenuItems();
+}
+
+void MainWindow::openWebPage(const char* page) {
+  const std::string base = defaults_.textValue("WebSiteBaseURL", "https://quarlo.example");
+  if (!QDesktopServices::openUrl(QUrl(qstr(base + page)))) showAlert(localized("Could not open URL"), std::nullopt);
+}
+
+KeyWindow MainWindow::keyWindow() const {
+  const QWidget* active = QApplication::activeWindow();
+  // With no active window at all (no window manager, offscreen) the main window counts as key.
+  if (active == this || (active == nullptr && isVisible())) return KeyWindow::Main;
+  return KeyWindow::None;
+}
+
+void MainWindow::validateMenuItems() {
+  const bool connected = controller_ != nullptr;
+  const KeyWindow key = keyWindow();
+  const auto rule = [&](MenuCommand command) { return connected && controller_->validateMenuItem(command, key); };
+  addInputFileAction->setEnabled(rule(MenuCommand::AddInputFile));
+  removeInputFilesAction->setEnabled(rule(MenuCommand::RemoveSelectedInputFiles));
+  runAction->setEnabled(connected && (controller_->runControl().runningJob() || rule(MenuCommand::Run)));
+  clearLogAction->setEnabled(rule(MenuCommand::ClearLog));
+  addFileButton->setEnabled(rule(MenuCommand::AddInputFile));
+  removeFileButton->setEnabled(rule(MenuCommand::RemoveSelectedInputFiles));
+}
+
+void MainWindow::setController(AppDelegate& controller) {
+  controller_ = &controller;
+  dialogs_ = std::make_unique<OperationDialogs>(controller.jobEditor().operationWindows(),
+                                                reformatFormatPopUpItems(currentFormatSampleSettings()), this);
+  dialogs_->setHandlers([this](OperationWindow w) { controller_->jobEditor().operationsWindowDoneButtonClicked(w); },
+                        [this](OperationWindow w) { controller_->jobEditor().operationsWindowCancelButtonClicked(w); });
+  previewTableView->setPreviewPanel(&controller.previewPanel());
+  previewOutputTableView->setPreviewPanel(&controller.previewPanel());
+  filesModel_->reload();
+  operationsModel_->reload();
+  logModel_->reload();
+  validateMenuItems();
+}
+
+void MainWindow::launch(const std::vector<std::string>& commandLineFiles) {
+  JobEditor& editor = controller_->jobEditor();
+  editor.loadLastOpenedFiles();
+  if (!commandLineFiles.empty()) {
+    defaults_.remove(keys::LastSelectedFileIndex);
+    editor.addInputFiles(commandLineFiles, editor.inputFilesArray().size(), true, false);
+    return;
+  }
+  const std::int64_t last = defaults_.intValue(keys::LastSelectedFileIndex, -1);
+  if (defaults_.object(keys::LastSelectedFileIndex) && last >= 0 &&
+      static_cast<std::size_t>(last) < editor.inputFilesArray().size()) {
+    editor.selectFiles(IndexSet{static_cast<std::uint64_t>(last)});
+    return;
+  }
+  showRightSide(RightSide::Help);
+}
+
+void MainWindow::storeStateForQuit() {
+  if (controller_ == nullptr) return;
+  JobEditor& editor = controller_->jobEditor();
+  editor.storeLastOpenedFiles();
+  if (editor.selectedFileIndexes().count() == 1) {
+    defaults_.setInt(keys::LastSelectedFileIndex, static_cast<std::int64_t>(*editor.selectedFileIndexes().firstIndex()));
+  } else {
+    defaults_.remove(keys::LastSelectedFileIndex);
+  }
+  defaults_.setInt("kLastOpenedWindows", isVisible() ? 1 : 0);
+  if (isActiveWindow()) defaults_.setInt("kLastKeyWindow", 1);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  event->accept();
+  QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  validateMenuItems();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange) validateMenuItems();
+}
+
+void MainWindow::reportFileSelection() {
+  if (applyingSelection_ || controller_ == nullptr) return;
+  controller_->jobEditor().filesTableSelectionDidChange(selectedRowsOf(filesTableView));
+  validateMenuItems();
+}
+
+void MainWindow::reportOperationSelection() {
+  if (applyingSelection_ || controller_ == nullptr) return;
+  controller_->jobEditor().operationsTableSelectionDidChange(selectedRowsOf(operationsTableView));
+}
+
+void MainWindow::filesDropped(const QMimeData* data, std::size_t row) {
+  if (controller_ == nullptr) return;
+  JobEditor& editor = controller_->jobEditor();
+  if (data->hasFormat(kInputFilesDataType)) {
+    const std::optional<IndexSet> dragged = draggedRows(data, kInputFilesDataType);
+    if (!dragged) return;
+    // Each record moves with its own pipeline and settings; the rows stay selected.
+    const IndexSet landed = moveRows(controller_->context().inputFilesArray, *dragged, row);
+    reloadFilesTable();
+    editor.selectFiles(landed);
+    return;
+  }
+  std::vector<std::string> paths;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) paths.push_back(stdstr(url.toLocalFile()));
+  }
+  if (!paths.empty()) editor.addInputFiles(paths, row, true, false);
+}
+
+void MainWindow::operationsDropped(const QMimeData* data, std::size_t row) {
+  if (controller_ == nullptr) return;
+  JobEditor& editor = controller_->jobEditor();
+  const InputFileRecord* file = editor.singleSelectedFile();
+  const std::optional<IndexSet> dragged = draggedRows(data, kOperationsDataType);
+  if (file == nullptr || file->operations.size() < 2 || editor.selectedOperationRows().empty() || !dragged) return;
+  const std::size_t count = file->operations.size();
+  if (dragged->contains(0) || dragged->contains(count - 1)) {
+    showAlertInWindow(localized("Cannot Move Operation"),
+                      localized("The initial operation and final operation cannot me moved."));
+    return;
+  }
+  // A drop before the initial or after the final operation lands just inside them, so every
+  // pipeline keeps its initial operation first and its final operation last.
+  const std::size_t dropRow = std::clamp<std::size_t>(row, 1, count - 1);
+  std::vector<OperationRecord> operations = file->operations;
+  const IndexSet landed = moveRows(operations, *dragged, dropRow);
+  controller_->context().inputFilesArray[*editor.selectedFileIndexes().firstIndex()].operations = std::move(operations);
+  reloadOperationsTable();
+  {
+    applyingSelection_ = true;
+    selectRowsOf(operationsTableView, landed);
+    applyingSelection_ = false;
+  }
+  editor.operationsTableSelectionDidChange(landed);
+  controller_->previewPanel().startPreviewRun();
+}
+
+void MainWindow::showAlert(std::optional<std::string> message, std::optional<std::string> text) {
+  QMessageBox box(this);
+  if (message) box.setText(qstr(*message));
+  if (text) box.setInformativeText(qstr(*text));
+  box.exec();
+}
+
+void MainWindow::showAlertInWindow(std::optional<std::string> message, std::optional<std::string> text) {
+  auto* box = new QMessageBox(this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::WindowModal);
+  if (message) box->setText(qstr(*message));
+  if (text) box->setInformativeText(qstr(*text));
+  box->open();
+}
+
+void MainWindow::showOpenPanel(const OpenPanelOptions& options, OpenPanelCompletion done) {
+  auto* panel = new QFileDialog(this, qstr(options.title));
+  panel->setAttribute(Qt::WA_DeleteOnClose);
+  panel->setWindowModality(Qt::WindowModal);
+  panel->setOption(QFileDialog::DontUseNativeDialog);
+  if (!options.prompt.empty()) panel->setLabelText(QFileDialog::Accept, qstr(options.prompt));
+  if (options.canChooseDirectories && !options.canChooseFiles) {
+    panel->setFileMode(QFileDialog::Directory);
+    panel->setOption(QFileDialog::ShowDirsOnly);
+  } else {
+    panel->setFileMode(options.allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  }
+  if (!options.allowedFileTypes.empty()) {
+    QStringList patterns;
+    for (const std::string& type : options.allowedFileTypes) patterns << QStringLiteral("*.") + qstr(type);
+    panel->setNameFilters({patterns.join(QLatin1Char(' ')), tr8("All Files (*)")});
+  }
+  auto shared = std::make_shared<OpenPanelCompletion>(std::move(done));
+  connect(panel, &QFileDialog::finished, this, [panel, shared](int result) {
+    if (result != QDialog::Accepted) {
+      (*shared)(std::nullopt);
+      return;
+    }
+    std::vector<std::string> paths;
+    for (const QString& path : panel->selectedFiles()) paths.push_back(stdstr(path));
+    (*shared)(paths);
+  });
+  panel->open();
+}
+
+void MainWindow::openOperationSheet(OperationWindow window) { dialogs_->open(window); }
+
+void MainWindow::closeOperationSheet(OperationWindow window) { dialogs_->close(window); }
+
+void MainWindow::setStatusLine(const std::string& text, std::int64_t type, bool clearButtonVisible) {
+  statusLabel->setText(qstr(text));
+  const bool problem = type == 1 || type == 2;
+  QPalette palette = statusLabel->palette();
+  palette.setColor(QPalette::WindowText, problem ? QColor(Qt::red) : QApplication::palette().color(QPalette::PlaceholderText));
+  statusLabel->setPalette(palette);
+  clearStatusLabelButton->setVisible(clearButtonVisible);
+}
+
+void MainWindow::setProgressIndicatorVisible(bool visible) {
+  progressIndicator->setVisible(visible);
+  validateMenuItems();  // the progress comes and goes with a run, and with it the commands
+  // The run's thread is reaped right after the indicator is hidden; only then does the
+  // controller see the run as over.
+  if (!visible) QMetaObject::invokeMethod(this, &MainWindow::validateMenuItems, Qt::QueuedConnection);
+}
+
+void MainWindow::setProgressIndicatorValue(double percent) { progressIndicator->setValue(static_cast<int>(percent)); }
+
+void MainWindow::revealInFileManager(const std::vector<std::string>& paths) {
+  if (paths.empty()) return;
+  const QFileInfo info(qstr(paths.front()));
+  // The file manager opens the folder; a single file is shown by opening its folder.
+  QDesktopServices::openUrl(QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath()));
+}
+
+void MainWindow::openWithDefaultApplication(const std::string& path) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(qstr(path)));
+}
+
+void MainWindow::terminateApplication() { QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection); }
+
+void MainWindow::reloadFilesTable() {
+  applyingSelection_ = true;
+  filesModel_->reload();
+  applyingSelection_ = false;
+  validateMenuItems();
+}
+
+void MainWindow::selectFileRows(const IndexSet& rows) {
+  applyingSelection_ = true;
+  selectRowsOf(filesTableView, rows);
+  applyingSelection_ = false;
+  validateMenuItems();
+}
+
+void MainWindow::setFilesTableEnabled(bool enabled) { filesTableView->setEnabled(enabled); }
+
+void MainWindow::showRightSide(RightSide side) {
+  rightSide->setCurrentWidget(side == RightSide::Help ? rightSideHelpBox : rightSideMainBox);
+}
+
+void MainWindow::reloadOperationsTable() {
+  applyingSelection_ = true;
+  operationsModel_->reload();
+  applyingSelection_ = false;
+}
+
+void MainWindow::reloadOperationsRows(const IndexSet& rows) { operationsModel_->rowsChanged(rows); }
+
+void MainWindow::setDeleteOperationButtonEnabled(bool enabled) {
+  deleteOperationButton->setEnabled(enabled);
+  deleteOperationAction->setEnabled(enabled);
+}
+
+void MainWindow::setRunButtonTitle(const std::string& title) {
+  runButton->setText(qstr(title));
+  validateMenuItems();
+}
+
+void MainWindow::reloadLogTable() {
+  logModel_->reload();
+  logTableView->scrollToBottom();
+  validateMenuItems();
+}
+
+void MainWindow::setPreviewPathLabel(const std::string& text) { previewPanelInputFilePathLabel->setText(qstr(text)); }
+
+PreviewTableView* MainWindow::previewView(PreviewTable table) const {
+  return table == PreviewTable::Input ? previewTableView : previewOutputTableView;
+}
+
+PreviewTableModel* MainWindow::previewModel(PreviewTable table) const {
+  return table == PreviewTable::Input ? inputModel_ : outputModel_;
+}
+
+void MainWindow::setPreviewTableColumns(PreviewTable table, const std::vector<PreviewColumn>& columns) {
+  PreviewTableView* view = previewView(table);
+  const std::optional<std::int64_t> selected = view->selectedRow();
+  previewModel(table)->setColumns(columns);
+  for (std::size_t column = 0; column < columns.size(); ++column) {
+    view->setColumnWidth(static_cast<int>(column), columns[column].width);
+  }
+  view->horizontalHeader()->setStretchLastSection(true);
+  view->scrollToTop();
+  view->horizontalScrollBar()->setValue(0);
+  if (selected && *selected < previewModel(table)->rowCount()) view->selectRow(*selected);
+}
+
+void MainWindow::selectPreviewTableRow(PreviewTable table, std::int64_t row) { previewView(table)->selectRow(row); }
+
+void MainWindow::showPreviewView(std::int64_t tag) {
+  switch (tag) {
+    case 0:
+    case 3: previewArea->setCurrentWidget(previewTextView); break;
+    case 1: previewArea->setCurrentWidget(previewTableView); break;
+    case 2: previewArea->setCurrentWidget(previewOutputTableView); break;
+    default: break;
+  }
+}
+
+void MainWindow::selectPreviewType(std::int64_t tag) {
+  const QSignalBlocker blocker(previewTypePopUpButton);
+  selectTag(previewTypePopUpButton, tag);
+}
+
+void MainWindow::setPreviewText(const std::string& text) { previewTextView->setPlainText(qstr(text)); }
+
+}  // namespace quarlo
