@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <chrono>
