@@ -1,0 +1,387 @@
+// Differential tests of the job run's fast paths. Random texts (random bytes, quotes and
+// separators, CR LF, combining marks and other joining characters next to separators, lines
+// around the 16384-unit piece limit) go through the fast code and through plain versions of
+// the same rules written here: ICU's character iterator one cluster at a time, ICU's own
+// replaceAll over UTF-16, a code point walk for trims. Results, output bytes, log and counters
+// must be the same.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unicode/brkiter.h>
+#include <unicode/regex.h>
+#include <unicode/uniset.h>
+#include <unicode/unistr.h>
+
+#include "RunFixture.h"
+#include "engine/FileSettings.h"
+#include "model/FieldsAndLinesParser.h"
+#include "model/Graphemes.h"
+#include "model/TextEdits.h"
+#include "model/TextPatterns.h"
+#include "model/Utf8.h"
+
+namespace quarlo::test {
+namespace {
+
+// ---- random texts -------------------------------------------------------------------------
+
+// Pieces chosen for what they do next to each other: separators and quotes, CR LF, marks
+// that join the character before them (U+0301, U+200D, a spacing mark), a prepended
+// character that joins the one after it (U+0600), regional indicators, emoji, a NUL.
+const std::vector<std::string> kPieces = {
+    "a", "b", "7", "42", "x", " ", "  ", "\t", ",", ",", ";", "\"", "\"", "\"\"", "\r", "\n", "\r\n",
+    "\xC3\xA9",              // é
+    "e\xCC\x81",             // e + combining acute
+    "\xCC\x81",              // combining acute alone
+    "\xE2\x80\x8D",          // zero width joiner
+    "\xE0\xA4\xBE",          // a spacing mark (Devanagari AA sign)
+    "\xD8\x80",              // an Arabic number sign (prepends)
+    "\xF0\x9F\x91\x8D",      // thumbs up
+    "\xF0\x9F\x87\xA9",      // regional indicator D
+    "\xE5\x8C\x97",          // 北
+    "\xE2\x82\xAC",          // €
+    "\xC2\xA0",              // no-break space (a space separator)
+    std::string(1, '\0'),
+};
+
+std::string randomText(std::mt19937& rng, std::size_t pieces) {
+  std::uniform_int_distribution<std::size_t> pick(0, kPieces.size() - 1);
+  std::string text;
+  for (std::size_t i = 0; i < pieces; ++i) text += kPieces[pick(rng)];
+  return text;
+}
+
+// ---- the plain rules ----------------------------------------------------------------------
+
+std::vector<std::string> clusters(std::string_view text) {
+  const icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  it->setText(u);
+  std::vector<std::string> out;
+  for (int32_t start = it->first(), end = it->next(); end != icu::BreakIterator::DONE; start = end, end = it->next()) {
+    std::string piece;
+    u.tempSubStringBetween(start, end).toUTF8String(piece);
+    out.push_back(std::move(piece));
+  }
+  return out;
+}
+
+// Fields one cluster at a time: a quote cluster opens or closes a quoted part, two inside one
+// stand for a quote, a separator cluster outside quotes ends a field. A separator or quote
+// that is not one cluster never matches; a separator equal to the quote is the quote.
+std::vector<std::string> referenceFields(std::string_view line, std::string separator, std::string quote) {
+  if (separator == quote) separator.clear();
+  if (clusters(separator).size() != 1) separator.clear();
+  if (clusters(quote).size() != 1) quote.clear();
+  const std::vector<std::string> cl = clusters(line);
+  std::vector<std::string> fields(1);
+  bool inQuotes = false;
+  for (std::size_t i = 0; i < cl.size(); ++i) {
+    if (!quote.empty() && cl[i] == quote) {
+      if (inQuotes && i + 1 < cl.size() && cl[i + 1] == quote) {
+        fields.back() += quote;
+        ++i;
+      } else {
+        inQuotes = !inQuotes;
+      }
+    } else if (!inQuotes && !separator.empty() && cl[i] == separator) {
+      fields.emplace_back();
+    } else {
+      fields.back() += cl[i];
+    }
+  }
+  return fields;
+}
+
+std::string referenceReplace(std::string_view text, const std::string& pattern, bool caseSensitive,
+                             const std::string& with) {
+  UErrorCode status = U_ZERO_ERROR;
+  UParseError parseError;
+  std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(
+      icu::UnicodeString::fromUTF8(pattern), caseSensitive ? 0 : UREGEX_CASE_INSENSITIVE, parseError, status));
+  const icu::UnicodeString input = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  std::unique_ptr<icu::RegexMatcher> matcher(compiled->matcher(input, status));
+  const icu::UnicodeString result = matcher->replaceAll(icu::UnicodeString::fromUTF8(with), status);
+  std::string out;
+  result.toUTF8String(out);
+  return out;
+}
+
+// Trims white space (the space separators and tab) one code point at a time.
+std::string referenceTrimWhitespace(std::string_view text) {
+  std::vector<std::pair<std::size_t, char32_t>> points;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t at = i;
+    points.emplace_back(at, utf8::decode(text, i));
+  }
+  const auto blank = [](char32_t c) { return c == U'\t' || u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR; };
+  std::size_t first = 0, last = points.size();
+  while (first < last && blank(points[first].second)) ++first;
+  while (last > first && blank(points[last - 1].second)) --last;
+  if (first == last) return {};
+  const std::size_t end = last < points.size() ? points[last].first : text.size();
+  return std::string(text.substr(points[first].first, end - points[first].first));
+}
+
+std::string withoutNuls(std::string text) {
+  std::erase(text, '\0');
+  return text;
+}
+
+// ---- the text machinery -------------------------------------------------------------------
+
+TEST(FastPathDifferential, FieldsMatchTheClusterWalk) {
+  struct Setting {
+    std::string separator, quote;
+  };
+  const Setting settings[] = {
+      {",", "\""}, {",", ""}, {"\t", "\""}, {"\xC3\xA9", "\""}, {"\r\n", "\""}, {"\"", "\""}, {",\xCC\x81", "\""},
+  };
+  std::mt19937 rng(7);
+  std::vector<std::string> owned;
+  std::vector<std::string_view> views;
+  std::string storage;
+  for (int round = 0; round < 1500; ++round) {
+    const std::string line = randomText(rng, 1 + round % 40);
+    for (const Setting& s : settings) {
+      const std::vector<std::string> expected = referenceFields(line, s.separator, s.quote);
+      owned.clear();
+      FieldsAndLinesParser::findFieldsInLine(line, owned, s.separator, s.quote);
+      FieldsAndLinesParser::findFieldViewsInLine(line, views, storage, s.separator, s.quote);
+      ASSERT_EQ(owned, expected) << "line [" << line << "] separator [" << s.separator << "]";
+      ASSERT_EQ(std::vector<std::string>(views.begin(), views.end()), expected) << "line [" << line << "]";
+    }
+  }
+}
+
+TEST(FastPathDifferential, ClusterCountsAndUtf8OutputMatchTheClusterWalk) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 3000; ++round) {
+    // Long plain runs between the pieces reach the block scans.
+    std::string text = randomText(rng, round % 12);
+    text += std::string(round % 37, 'q') + randomText(rng, round % 5) + std::string(round % 19, 'z');
+    std::int64_t encoded = 0;
+    std::string out;
+    const std::int64_t bytes = FieldsAndLinesParser::encodeString(text, 4, "?", encoded, out);
+    const std::size_t expected = clusters(text).size();
+    ASSERT_EQ(graphemes::countClusters(text), expected) << "[" << text << "]";
+    ASSERT_EQ(encoded, static_cast<std::int64_t>(expected)) << "[" << text << "]";
+    ASSERT_EQ(out, withoutNuls(text));
+    ASSERT_EQ(bytes, static_cast<std::int64_t>(out.size()));
+  }
+}
+
+TEST(FastPathDifferential, ExpressionsMatchIcuReplaceAll) {
+  struct Case {
+    std::string pattern;
+    bool caseSensitive;
+    std::string with;
+  };
+  const Case cases[] = {
+      {"[0-9]+", true, "#"},   {"[0-9]", true, "#"},      {"[a-c0-2]+", true, ""}, {"[0-9]+", false, "#"},
+      {"[a-b]+", false, "-"},  {"x*", true, "-"},         {"[0-9]+", true, "<$0>"}, {"\xC3\xA9+", true, "E"},
+      {"[0-9]+]", true, "#"},  {"[9-0]+", true, "#"},
+  };
+  std::mt19937 rng(13);
+  for (const Case& c : cases) {
+    LineRegex regex(c.pattern, c.caseSensitive);
+    const icu::UnicodeString with = icu::UnicodeString::fromUTF8(c.with);
+    for (int round = 0; round < 400; ++round) {
+      const std::string text = randomText(rng, round % 30) + (round % 3 == 0 ? "A1b22C" : "");
+      if (!regex.valid()) {
+        ASSERT_FALSE(regex.foundIn(text)) << c.pattern;
+        continue;
+      }
+      std::string out;
+      const std::string result = regex.replaceInto(text, with, out) ? out : text;
+      ASSERT_EQ(result, referenceReplace(text, c.pattern, c.caseSensitive, c.with))
+          << c.pattern << " on [" << text << "]";
+      ASSERT_EQ(regex.foundIn(text), referenceReplace(text, c.pattern, c.caseSensitive, "\x01") != text);
+    }
+  }
+}
+
+TEST(FastPathDifferential, WhitespaceTrimMatchesTheCodePointWalk) {
+  TextTrim trim(TextTrim::Whitespace, TextTrim::BothSides, "", true);
+  std::mt19937 rng(17);
+  for (int round = 0; round < 2000; ++round) {
+    const std::string text = randomText(rng, round % 20);
+    ASSERT_EQ(std::string(trim.trimmed(text)), referenceTrimWhitespace(text)) << "[" << text << "]";
+    std::string applied = text;
+    trim.apply(applied);
+    ASSERT_EQ(applied, referenceTrimWhitespace(text));
+  }
+}
+
+// ---- whole job runs -----------------------------------------------------------------------
+
+// A file of random lines: random pieces, random bytes that are not UTF-8, CR LF endings, and
+// a few lines around the piece limit (in code units: é counts one, the emoji two).
+std::string randomFile(std::mt19937& rng) {
+  std::string file;
+  std::uniform_int_distribution<int> byte(0x80, 0xFF);
+  for (int line = 0; line < 160; ++line) {
+    if (line % 53 == 17) {
+      const std::size_t units = 16370 + static_cast<std::size_t>(line % 30);
+      for (std::size_t u = 0; u < units; u += (u % 7 == 0 ? 2 : 1)) file += u % 7 == 0 ? "\xF0\x9F\x91\x8D" : (u % 3 ? "a" : ",");
+    } else {
+      file += randomText(rng, static_cast<std::size_t>(line % 25));
+      if (line % 9 == 4) file.push_back(static_cast<char>(byte(rng)));
+      file += ",b,\" x 12 \",9y9";
+    }
+    file += line % 5 == 0 ? "\r\n" : "\n";
+  }
+  return file;
+}
+
+// One pipeline shape and its plain version: the fields of a line as read, to the output line.
+struct Shape {
+  const char* name;
+  std::vector<OperationRecord> pipeline;
+  std::int64_t skipFirstLines;
+  std::function<std::string(const std::vector<std::string>&)> outputLine;
+};
+
+std::string joined(const std::vector<std::string>& fields, std::string_view separator) {
+  std::string out;
+  for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? std::string(separator) : "") + fields[i];
+  return out;
+}
+
+std::string quoted(const std::string& field) {
+  std::string out = "\"";
+  for (char c : field) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+std::vector<Shape> shapes() {
+  const auto initial = initialRecord(49, "\n", ",");
+  std::vector<Shape> list;
+  list.push_back({"passthrough", {initial, finalRecord("out.txt", 1, 2, "\n", ",")}, 0,
+                  [](const std::vector<std::string>& f) {
+                    std::vector<std::string> q;
+                    for (const std::string& field : f) q.push_back(quoted(field));
+                    return joined(q, ",");
+                  }});
+  list.push_back({"reshape",
+                  {initial, record(op::SkipLine, {{RecordKey::IntArg1, 0}, {RecordKey::IntArg2, 2}}, {{RecordKey::Arg1, "1"}}),
+                   record(op::TrimColumn, {{RecordKey::IntArg1, 0}, {RecordKey::IntArg2, 2}, {RecordKey::IntArg3, 0}},
+                          {{RecordKey::Arg1, "3"}, {RecordKey::Arg2, ""}}),
+                   record(op::ReplaceColumn, {{RecordKey::IntArg1, 1}, {RecordKey::IntArg2, 1}},
+                          {{RecordKey::Arg1, "4"}, {RecordKey::Arg2, "[0-9]+"}, {RecordKey::Arg3, "#"}}),
+                   record(op::RearrangeColumns, {}, {{RecordKey::Arg1, "3, 1, 2, 4, 5, 6, 7, 8, 9, 10"}}),
+                   finalRecord("out.txt", 0, 2, "\n", "\t")},
+                  1,
+                  [](const std::vector<std::string>& in) {
+                    std::vector<std::string> f = in;
+                    if (f.size() > 2) f[2] = referenceTrimWhitespace(f[2]);
+                    if (f.size() > 3) f[3] = referenceReplace(f[3], "[0-9]+", true, "#");
+                    std::vector<std::string> out = f;
+                    const int order[] = {3, 1, 2, 4, 5, 6, 7, 8, 9, 10};
+                    for (std::size_t k = 0; k < 10; ++k) {
+                      const auto n = static_cast<std::size_t>(order[k]);
+                      if (n > f.size()) continue;
+                      if (k < out.size()) out[k] = f[n - 1]; else out.push_back(f[n - 1]);
+                    }
+                    return joined(out, "\t");
+                  }});
+  list.push_back({"counts and joins",
+                  {initial, record(op::SetInitialNumberOfColumns, {{RecordKey::IntArg1, 6}}, {{RecordKey::Arg1, "pad"}}),
+                   record(op::ReplaceColumn, {{RecordKey::IntArg1, 1}, {RecordKey::IntArg2, 0}},
+                          {{RecordKey::Arg1, "1-2"}, {RecordKey::Arg2, "a"}, {RecordKey::Arg3, "\xC3\xA9\xCC\x81"}}),
+                   record(op::JoinColumns, {}, {{RecordKey::Arg1, "2+1,6,9,3+4+5"}, {RecordKey::Arg2, "\xCC\x81-"}}),
+                   record(op::SetFinalNumberOfColumns, {{RecordKey::IntArg1, 5}}, {{RecordKey::Arg1, "\xCC\x81z"}}),
+                   finalRecord("out.txt", 1, 2, "\n", ",")},
+                  0,
+                  [](const std::vector<std::string>& in) {
+                    std::vector<std::string> f = in;
+                    f.resize(6, "pad");
+                    for (std::size_t i = 0; i < 2; ++i) {
+                      std::string r;
+                      for (char c : f[i]) r += c == 'a' ? std::string("\xC3\xA9\xCC\x81") : std::string(1, c);
+                      f[i] = r;
+                    }
+                    const std::vector<std::vector<std::size_t>> groups = {{2, 1}, {6}, {9}, {3, 4, 5}};
+                    std::vector<std::string> out;
+                    for (const auto& group : groups) {
+                      std::vector<std::string> parts;
+                      for (std::size_t n : group) {
+                        if (n <= f.size()) parts.push_back(f[n - 1]);
+                      }
+                      out.push_back(quoted(joined(parts, "\xCC\x81-")));
+                    }
+                    out.resize(5, "\xCC\x81z");
+                    return joined(out, ",");
+                  }});
+  return list;
+}
+
+class JobRunDifferential : public RunFixture {};
+
+TEST_F(JobRunDifferential, OutputLogAndCountersMatchThePlainRules) {
+  std::mt19937 rng(23);
+  for (const Shape& shape : shapes()) {
+    for (int file = 0; file < 3; ++file) {
+      SCOPED_TRACE(std::string(shape.name) + " file " + std::to_string(file));
+      const std::string bytes = randomFile(rng);
+      context.inputFilesArray.clear();
+      context.prepLog.clear();
+      addInput("in.txt", bytes, shape.pipeline);
+      runJob();
+
+      // The plain run: the reader's lines, then the rules of the shape, then the writer's
+      // counting (every output line and every separator encoded on its own).
+      const FileSettings settings = FileSettings::fromPipeline(shape.pipeline);
+      FieldsAndLinesParser reader;
+      const int fd = ::open(inPath("in.txt").c_str(), O_RDONLY);
+      ASSERT_GE(fd, 0);
+      ReadCounters read;
+      std::string expected;
+      std::int64_t lines = 0, written = 0, skipped = 0, characters = 0;
+      for (std::int32_t status = kReadLine; status == kReadLine;) {
+        std::string line;
+        status = reader.readLineFrom(fd, 4, settings.quote, settings.lineSeparator, settings.columnSeparator, line,
+                                     &settings.rules, "?", read, nullptr);
+        if (status == kReadEndOfFile && line.empty()) break;
+        if (++lines <= shape.skipFirstLines) {
+          ++skipped;
+          continue;
+        }
+        const std::string out = shape.outputLine(referenceFields(line, ",", "\""));
+        if (written++ > 0) {
+          expected += "\n";
+          characters += 1;
+        }
+        expected += withoutNuls(out);
+        characters += static_cast<std::int64_t>(clusters(out).size());
+      }
+      ::close(fd);
+
+      EXPECT_EQ(output("out.txt"), expected);
+      const std::vector<std::string> log = logTexts();
+      for (const std::string& entry : {"Bytes read: " + std::to_string(read.bytesRead),
+                                       "Characters decoded: " + std::to_string(read.charactersDecoded),
+                                       "Lines read: " + std::to_string(read.linesRead),
+                                       "Maximum length lines read: " + std::to_string(read.maxLengthLinesRead),
+                                       "Bytes written: " + std::to_string(expected.size()),
+                                       "Characters encoded: " + std::to_string(characters),
+                                       "Lines written: " + std::to_string(written),
+                                       "Lines skipped: " + std::to_string(skipped)}) {
+        EXPECT_NE(std::find(log.begin(), log.end(), entry), log.end()) << entry;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quarlo::test
