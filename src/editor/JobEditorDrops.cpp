@@ -25,11 +25,8 @@ void JobEditor::operationsTableViewAcceptDrop(const IndexSet& dragged, std::size
   const std::uint64_t index = *selectedFiles_.firstIndex();
   if (!hasPipeline(index)) return;
   std::vector<OperationRecord> pipeline = context_.inputFilesArray[index].operations;
-  bool fixed = *dragged.lastIndex() >= pipeline.size();
-  dragged.forEachIndex([&](std::uint64_t row) {
-    if (row < pipeline.size()) fixed = fixed || pipeline[row].code() == op::Initial || pipeline[row].code() == op::Final;
-    return !fixed;
-  });
+  // The run takes the initial and final operations by position: the first and last rows.
+  const bool fixed = dragged.contains(0) || *dragged.lastIndex() >= pipeline.size() - 1;
   if (fixed) {
     view_.showAlertInWindow(localized("Cannot Move Operation"),
                             localized("The initial operation and final operation cannot me moved."));
@@ -37,9 +34,12 @@ void JobEditor::operationsTableViewAcceptDrop(const IndexSet& dragged, std::size
   }
   // A drop before the initial or after the final operation lands next to it instead.
   dropRow = std::clamp<std::size_t>(dropRow, 1, pipeline.size() - 1);
-  moveRows(pipeline, dragged, dropRow);
+  const IndexSet placed = moveRows(pipeline, dragged, dropRow);
   context_.inputFilesArray[index].operations = std::move(pipeline);
   reloadOperationsTable();
+  selectedOperations_ = placed;  // the moved rows stay selected where they landed
+  view_.selectOperationRows(placed);
+  updateUIAfterOperationTableViewSelectionDidChange();
   // The order of the operations is the order they act in: the preview follows it.
   preview_.startPreviewRun();
   preview_.updatePreviewArea();

@@ -16,28 +16,28 @@ namespace quarlo {
 /// indexes the moved rows have afterwards.
 template <class T>
 IndexSet moveRows(std::vector<T>& list, const IndexSet& dragged, std::size_t dropRow) {
-  std::vector<std::optional<T>> slots;  // nullopt marks the place a moved row left
-  slots.reserve(list.size());
+  std::vector<std::optional<T>> places;  // nullopt marks the place a moved row left
+  places.reserve(list.size());
   std::vector<T> moved;
   for (std::size_t index = 0; index < list.size(); ++index) {
     if (dragged.contains(index)) {
       moved.push_back(std::move(list[index]));
-      slots.emplace_back();
+      places.emplace_back();
     } else {
-      slots.emplace_back(std::move(list[index]));
+      places.emplace_back(std::move(list[index]));
     }
   }
-  if (dropRow > slots.size()) dropRow = slots.size();
+  if (dropRow > places.size()) dropRow = places.size();
   std::size_t keptBefore = 0;  // rows that stay and end up before the moved block
   for (std::size_t index = 0; index < dropRow; ++index)
-    if (slots[index]) ++keptBefore;
+    if (places[index]) ++keptBefore;
   list.clear();
-  for (std::size_t index = 0; index < slots.size(); ++index) {
+  for (std::size_t index = 0; index < places.size(); ++index) {
     if (index == dropRow)
       for (T& row : moved) list.push_back(std::move(row));
-    if (slots[index]) list.push_back(std::move(*slots[index]));
+    if (places[index]) list.push_back(std::move(*places[index]));
   }
-  if (dropRow == slots.size())
+  if (dropRow == places.size())
     for (T& row : moved) list.push_back(std::move(row));
   IndexSet placed;
   if (!moved.empty()) placed.addRange(keptBefore, keptBefore + moved.size() - 1);

@@ -98,6 +98,9 @@ class MainWindowView {
   virtual void reloadOperationsTable() = 0;
   /// Redraws these rows of the operations table.
   virtual void reloadOperationsRows(const IndexSet& rows) = 0;
+  /// Selects exactly these rows of the operations table; the selection change is not
+  /// reported back to the controller.
+  virtual void selectOperationRows(const IndexSet& rows) = 0;
   virtual void setDeleteOperationButtonEnabled(bool enabled) = 0;
 
   // Run button and job log.

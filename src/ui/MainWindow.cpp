@@ -426,47 +426,23 @@ void MainWindow::filesDropped(const QMimeData* data, std::size_t row) {
   if (controller_ == nullptr) return;
   JobEditor& editor = controller_->jobEditor();
   if (data->hasFormat(kInputFilesDataType)) {
-    const std::optional<IndexSet> dragged = draggedRows(data, kInputFilesDataType);
-    if (!dragged) return;
-    // Each record moves with its own pipeline and settings; the rows stay selected.
-    const IndexSet landed = moveRows(controller_->context().inputFilesArray, *dragged, row);
-    reloadFilesTable();
-    editor.selectFiles(landed);
+    if (const std::optional<IndexSet> dragged = draggedRows(data, kInputFilesDataType)) {
+      editor.filesTableViewAcceptDrop(*dragged, row);
+    }
     return;
   }
   std::vector<std::string> paths;
   for (const QUrl& url : data->urls()) {
     if (url.isLocalFile()) paths.push_back(stdstr(url.toLocalFile()));
   }
-  if (!paths.empty()) editor.addInputFiles(paths, row, true, false);
+  if (!paths.empty()) editor.filesTableViewAcceptFileDrop(paths, row);
 }
 
 void MainWindow::operationsDropped(const QMimeData* data, std::size_t row) {
   if (controller_ == nullptr) return;
-  JobEditor& editor = controller_->jobEditor();
-  const InputFileRecord* file = editor.singleSelectedFile();
-  const std::optional<IndexSet> dragged = draggedRows(data, kOperationsDataType);
-  if (file == nullptr || file->operations.size() < 2 || editor.selectedOperationRows().empty() || !dragged) return;
-  const std::size_t count = file->operations.size();
-  if (dragged->contains(0) || dragged->contains(count - 1)) {
-    showAlertInWindow(localized("Cannot Move Operation"),
-                      localized("The initial operation and final operation cannot me moved."));
-    return;
+  if (const std::optional<IndexSet> dragged = draggedRows(data, kOperationsDataType)) {
+    controller_->jobEditor().operationsTableViewAcceptDrop(*dragged, row);
   }
-  // A drop before the initial or after the final operation lands just inside them, so every
-  // pipeline keeps its initial operation first and its final operation last.
-  const std::size_t dropRow = std::clamp<std::size_t>(row, 1, count - 1);
-  std::vector<OperationRecord> operations = file->operations;
-  const IndexSet landed = moveRows(operations, *dragged, dropRow);
-  controller_->context().inputFilesArray[*editor.selectedFileIndexes().firstIndex()].operations = std::move(operations);
-  reloadOperationsTable();
-  {
-    applyingSelection_ = true;
-    selectRowsOf(operationsTableView, landed);
-    applyingSelection_ = false;
-  }
-  editor.operationsTableSelectionDidChange(landed);
-  controller_->previewPanel().startPreviewRun();
 }
 
 void MainWindow::showAlert(std::optional<std::string> message, std::optional<std::string> text) {
@@ -563,6 +539,12 @@ void MainWindow::selectFileRows(const IndexSet& rows) {
   selectRowsOf(filesTableView, rows);
   applyingSelection_ = false;
   validateMenuItems();
+}
+
+void MainWindow::selectOperationRows(const IndexSet& rows) {
+  applyingSelection_ = true;
+  selectRowsOf(operationsTableView, rows);
+  applyingSelection_ = false;
 }
 
 void MainWindow::setFilesTableEnabled(bool enabled) { filesTableView->setEnabled(enabled); }

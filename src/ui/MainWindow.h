@@ -72,6 +72,7 @@ class MainWindow : public QMainWindow, public MainWindowView {
   void terminateApplication() override;
   void reloadFilesTable() override;
   void selectFileRows(const IndexSet& rows) override;
+  void selectOperationRows(const IndexSet& rows) override;
   void setFilesTableEnabled(bool enabled) override;
   void showRightSide(RightSide side) override;
   void reloadOperationsTable() override;

@@ -64,6 +64,7 @@ class FakeMainWindowView : public MainWindowView {
   void showRightSide(RightSide side) override { rightSide = side; }
   void reloadOperationsTable() override { ++operationsTableReloads; }
   void reloadOperationsRows(const IndexSet& rows) override { redrawnOperationRows = rows; }
+  void selectOperationRows(const IndexSet& rows) override { shownOperationSelection = rows; }
   void setDeleteOperationButtonEnabled(bool enabled) override { deleteButtonEnabled = enabled; }
   void setRunButtonTitle(const std::string& title) override { runButtonTitle = title; }
   void reloadLogTable() override { ++logTableReloads; }
@@ -100,6 +101,7 @@ class FakeMainWindowView : public MainWindowView {
   int terminateRequests = 0;
   int filesTableReloads = 0;
   IndexSet shownFileSelection;
+  IndexSet shownOperationSelection;
   bool filesTableEnabled = true;
   std::optional<RightSide> rightSide;
   int operationsTableReloads = 0;

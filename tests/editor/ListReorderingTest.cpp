@@ -66,14 +66,17 @@ TEST(ListReorderingTest, OperationsMoveButTheInitialAndFinalStayInPlace) {
     std::size_t dropRow;
     std::vector<std::int64_t> expected;
     bool refused;
+    IndexSet selectedAfter;  // the moved rows, where they landed
   };
   const std::vector<std::int64_t> unchanged{op::Initial, op::SkipLine, op::TrimLine, op::ReplaceLine, op::Final};
   const Case cases[] = {
-      {"Z to row 1", {3}, 1, {op::Initial, op::ReplaceLine, op::SkipLine, op::TrimLine, op::Final}, false},
-      {"X before the initial", {1}, 0, unchanged, false},
-      {"X after the final", {1}, 5, {op::Initial, op::TrimLine, op::ReplaceLine, op::SkipLine, op::Final}, false},
-      {"with the final", {3, 4}, 1, unchanged, true},
-      {"with the initial", {0}, 3, unchanged, true},
+      {"Z to row 1", {3}, 1, {op::Initial, op::ReplaceLine, op::SkipLine, op::TrimLine, op::Final}, false, {1}},
+      {"X before the initial", {1}, 0, unchanged, false, {1}},
+      {"X after the final", {1}, 5, {op::Initial, op::TrimLine, op::ReplaceLine, op::SkipLine, op::Final}, false, {3}},
+      {"X and Y to the end", {1, 2}, 4, {op::Initial, op::ReplaceLine, op::SkipLine, op::TrimLine, op::Final}, false,
+       {2, 3}},
+      {"with the final", {3, 4}, 1, unchanged, true, {}},
+      {"with the initial", {0}, 3, unchanged, true, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,7 +90,10 @@ TEST(ListReorderingTest, OperationsMoveButTheInitialAndFinalStayInPlace) {
     EXPECT_EQ(h.view.alerts.size(), c.refused ? 1u : 0u);
     if (c.refused) {
       EXPECT_EQ(h.view.alerts[0].message, "Cannot Move Operation");
+      continue;
     }
+    EXPECT_EQ(h.view.shownOperationSelection, c.selectedAfter);
+    EXPECT_EQ(h.editor().selectedOperationRows(), c.selectedAfter);
   }
 }
 
