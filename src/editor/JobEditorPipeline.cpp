@@ -32,6 +32,14 @@ void JobEditor::showOperationWindow() {
 }
 
 void JobEditor::operationsWindowDoneButtonClicked(OperationWindow window) {
+  // An expression that does not compile would leave every line as it is; the window stays
+  // open with what the user typed so it can be corrected.
+  if (const auto invalid = windows_.invalidRegularExpression(window)) {
+    view_.showAlertInWindow(localized("Invalid Regular Expression"),
+                            localizedFormat("\"%@\" is not a valid regular expression: %@",
+                                            {invalid->first, invalid->second}));
+    return;
+  }
   const std::int64_t tag = windows_.doneButtonTag(window);
   const std::uint64_t fileCount = selectedFiles_.count();
   if (fileCount == 1 && hasPipeline(*selectedFiles_.firstIndex())) {

@@ -2,6 +2,7 @@
 #include "editor/OperationWindows.h"
 
 #include "model/OperationCode.h"
+#include "model/RegularExpressionCheck.h"
 
 namespace quarlo {
 
@@ -97,6 +98,34 @@ void OperationWindows::readIntoEdited(OperationRecord& record) const {
     case OperationWindow::RearrangeColumns: rearrangeColumns.readInto(record); break;
     case OperationWindow::JoinColumns: joinColumns.readInto(record); break;
   }
+}
+
+std::optional<std::pair<std::string, std::string>> OperationWindows::invalidRegularExpression(
+    OperationWindow window) const {
+  const std::string* pattern = nullptr;
+  switch (window) {
+    case OperationWindow::SkipLine:
+      if (skipLine.skipIfTag == 5) pattern = &skipLine.text;
+      break;
+    case OperationWindow::TrimLine:
+      if (trimLine.trimWhatTag == 3) pattern = &trimLine.text;
+      break;
+    case OperationWindow::ReplaceLine:
+      if (replaceLine.typeTag == 1) pattern = &replaceLine.what;
+      break;
+    case OperationWindow::TrimColumn:
+      if (trimColumn.trimWhatTag == 3) pattern = &trimColumn.text;
+      break;
+    case OperationWindow::ReplaceColumn:
+      if (replaceColumn.typeTag == 1) pattern = &replaceColumn.what;
+      break;
+    default:
+      break;
+  }
+  if (pattern == nullptr || pattern->empty()) return std::nullopt;
+  const std::optional<std::string> problem = regularExpressionProblem(*pattern);
+  if (!problem) return std::nullopt;
+  return std::make_pair(*pattern, *problem);
 }
 
 }  // namespace quarlo

@@ -59,6 +59,11 @@ struct OperationWindows {
   /// Rewrites an edited `record` from its window's controls, keeping the flag bits the
   /// window does not own. Records of codes no window handles stay as they are.
   void readIntoEdited(OperationRecord& record) const;
+
+  /// The regular expression `window` holds when its controls ask for one and ICU refuses
+  /// it, with ICU's reason; nullopt when there is none or it compiles. A run would leave
+  /// every line unchanged with such an expression, so Done says so instead.
+  std::optional<std::pair<std::string, std::string>> invalidRegularExpression(OperationWindow window) const;
 };
 
 }  // namespace quarlo

@@ -54,6 +54,44 @@ TEST_F(PipelineEditingTest, AddingGoesDirectlyBeforeTheFinalOperation) {
   EXPECT_EQ(h.view.statusText, "Skip Line operation added for 1 input file(s).");
 }
 
+// A regular expression that does not compile is refused on Done with the reason, and the
+// window stays open holding what was typed; a valid one, or plain text, is taken.
+TEST_F(PipelineEditingTest, DoneRefusesARegularExpressionThatDoesNotCompile) {
+  struct Case {
+    const char* name;
+    std::int64_t skipType;
+    const char* text;
+    const char* refusal;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {"unclosed class", 5, "[0-9", "\"[0-9\" is not a valid regular expression: a \"[\" is not closed (at character 5)."},
+      {"unbalanced parenthesis", 5, "(a", "\"(a\" is not a valid regular expression: the parentheses do not match (at character 3)."},
+      {"valid expression", 5, "^[0-9]+$", nullptr},
+      {"same text, not an expression", 1, "[0-9", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainWindowHarness fresh;
+    fresh.editor().addInputFiles({fresh.writeFile("in.csv", "x\n")}, 0, true, false);
+    fresh.editor().selectFiles(IndexSet{0});
+    fresh.editor().addLineOperationSkipMenuItemClicked();
+    fresh.editor().operationWindows().skipLine.skipIfTag = c.skipType;
+    fresh.editor().operationWindows().skipLine.text = c.text;
+    fresh.editor().operationsWindowDoneButtonClicked(OperationWindow::SkipLine);
+    if (c.refusal == nullptr) {
+      EXPECT_FALSE(fresh.view.openSheet);
+      EXPECT_EQ(codes(fresh.files()[0].operations), (std::vector<std::int64_t>{op::Initial, op::SkipLine, op::Final}));
+      continue;
+    }
+    EXPECT_EQ(fresh.view.openSheet, OperationWindow::SkipLine);
+    EXPECT_EQ(fresh.editor().operationWindows().skipLine.text, c.text);
+    EXPECT_EQ(codes(fresh.files()[0].operations), (std::vector<std::int64_t>{op::Initial, op::Final}));
+    ASSERT_EQ(fresh.view.alerts.size(), 1u);
+    EXPECT_EQ(fresh.view.alerts[0].message, "Invalid Regular Expression");
+    EXPECT_EQ(fresh.view.alerts[0].text, c.refusal);
+  }
+}
+
 TEST_F(PipelineEditingTest, AddingWithThreeFilesSelectedAddsToEachPipeline) {
   addFiles(3);
   setMiddle(1, {op::TrimLine, op::ReplaceLine});
