@@ -32,12 +32,10 @@ void JobEditor::showOperationWindow() {
 }
 
 void JobEditor::operationsWindowDoneButtonClicked(OperationWindow window) {
-  // An expression that does not compile would leave every line as it is; the window stays
-  // open with what the user typed so it can be corrected.
-  if (const auto invalid = windows_.invalidRegularExpression(window)) {
-    view_.showAlertInWindow(localized("Invalid Regular Expression"),
-                            localizedFormat("\"%@\" is not a valid regular expression: %@",
-                                            {invalid->first, invalid->second}));
+  // What a run could not use is refused here, with the window left open holding what the
+  // user typed so it can be corrected.
+  if (const auto refusal = windows_.doneRefusal(window)) {
+    view_.showAlertInWindow(refusal->first, refusal->second);
     return;
   }
   const std::int64_t tag = windows_.doneButtonTag(window);

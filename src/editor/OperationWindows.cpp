@@ -1,6 +1,8 @@
 // Preparing the operation windows to add and to edit, and reading them back into records.
 #include "editor/OperationWindows.h"
 
+#include "engine/OutputFile.h"
+#include "model/Localized.h"
 #include "model/OperationCode.h"
 #include "model/RegularExpressionCheck.h"
 
@@ -100,8 +102,12 @@ void OperationWindows::readIntoEdited(OperationRecord& record) const {
   }
 }
 
-std::optional<std::pair<std::string, std::string>> OperationWindows::invalidRegularExpression(
-    OperationWindow window) const {
+std::optional<std::pair<std::string, std::string>> OperationWindows::doneRefusal(OperationWindow window) const {
+  if (window == OperationWindow::Final) {
+    if (final.fileName.empty() || isPlainFileName(final.fileName)) return std::nullopt;
+    return std::make_pair(localized("Invalid Output File Name"),
+                          localizedFormat("Output file name \"%@\" must not contain a folder.", {final.fileName}));
+  }
   const std::string* pattern = nullptr;
   switch (window) {
     case OperationWindow::SkipLine:
@@ -125,7 +131,8 @@ std::optional<std::pair<std::string, std::string>> OperationWindows::invalidRegu
   if (pattern == nullptr || pattern->empty()) return std::nullopt;
   const std::optional<std::string> problem = regularExpressionProblem(*pattern);
   if (!problem) return std::nullopt;
-  return std::make_pair(*pattern, *problem);
+  return std::make_pair(localized("Invalid Regular Expression"),
+                        localizedFormat("\"%@\" is not a valid regular expression: %@", {*pattern, *problem}));
 }
 
 }  // namespace quarlo

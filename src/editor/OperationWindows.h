@@ -60,10 +60,11 @@ struct OperationWindows {
   /// window does not own. Records of codes no window handles stay as they are.
   void readIntoEdited(OperationRecord& record) const;
 
-  /// The regular expression `window` holds when its controls ask for one and ICU refuses
-  /// it, with ICU's reason; nullopt when there is none or it compiles. A run would leave
-  /// every line unchanged with such an expression, so Done says so instead.
-  std::optional<std::pair<std::string, std::string>> invalidRegularExpression(OperationWindow window) const;
+  /// Why Done of `window` cannot take what its controls hold, as an alert's message and
+  /// text; nullopt when it can. Refused: a regular expression that does not compile (a run
+  /// would leave every line as it is) and an output file name that names a folder (a run
+  /// would write nothing).
+  std::optional<std::pair<std::string, std::string>> doneRefusal(OperationWindow window) const;
 };
 
 }  // namespace quarlo

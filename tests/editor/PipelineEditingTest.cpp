@@ -92,6 +92,27 @@ TEST_F(PipelineEditingTest, DoneRefusesARegularExpressionThatDoesNotCompile) {
   }
 }
 
+TEST_F(PipelineEditingTest, DoneRefusesAnOutputFileNameThatNamesAFolder) {
+  addFiles(1);
+  h.editor().selectFiles(IndexSet{0});
+  const std::string before = h.files()[0].operations.back().textValue(RecordKey::Arg4);
+  h.editor().operationsTableSelectionDidChange(IndexSet{1});
+  h.editor().showOperationWindow();
+  ASSERT_EQ(h.view.openSheet, OperationWindow::Final);
+  for (const char* name : {"../escape.csv", "sub/out.csv", ".."}) {
+    h.editor().operationWindows().final.fileName = name;
+    h.editor().operationsWindowDoneButtonClicked(OperationWindow::Final);
+    EXPECT_EQ(h.view.openSheet, OperationWindow::Final) << name;
+    EXPECT_EQ(h.files()[0].operations.back().textValue(RecordKey::Arg4), before) << name;
+    ASSERT_FALSE(h.view.alerts.empty());
+    EXPECT_EQ(h.view.alerts.back().text, "Output file name \"" + std::string(name) + "\" must not contain a folder.");
+  }
+  h.editor().operationWindows().final.fileName = "plain.csv";
+  h.editor().operationsWindowDoneButtonClicked(OperationWindow::Final);
+  EXPECT_FALSE(h.view.openSheet);
+  EXPECT_EQ(h.files()[0].operations.back().textValue(RecordKey::Arg4), "plain.csv");
+}
+
 TEST_F(PipelineEditingTest, AddingWithThreeFilesSelectedAddsToEachPipeline) {
   addFiles(3);
   setMiddle(1, {op::TrimLine, op::ReplaceLine});
