@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <map>
 #include <tuple>
-#include <unordered_map>
+#include <vector>
 
 #include <locale.h>
 #include <stdlib.h>
@@ -52,7 +53,17 @@ const icu::UnicodeSet& trimSet() {
   return *set;
 }
 
+// True for the ASCII characters of the trim set: tab to carriage return, and the space.
+bool isTrimmedAscii(unsigned char c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20; }
+
 std::string_view trimmed(std::string_view value) {
+  // A value that begins and ends with ASCII outside the set (every date of a kit column) has
+  // nothing to trim; only other values are spanned through the set.
+  if (!value.empty()) {
+    const auto first = static_cast<unsigned char>(value.front());
+    const auto last = static_cast<unsigned char>(value.back());
+    if (first < 0x80 && last < 0x80 && !isTrimmedAscii(first) && !isTrimmedAscii(last)) return value;
+  }
   const icu::UnicodeSet& set = trimSet();
   const auto length = static_cast<std::int32_t>(value.size());
   const std::int32_t start = set.spanUTF8(value.data(), length, USET_SPAN_SIMPLE);
@@ -109,6 +120,71 @@ float singlePrecisionValue(std::string_view value) {
   return ::strtof_l(number.c_str(), nullptr, cLocale);
 }
 
+// The values one writer has already written, by text: an open-addressing table with a
+// multiply-and-shift hash, because a column of dates asks it once for every field.
+class RememberedValues {
+ public:
+  /// The result remembered for `text`, or null. Valid until the next add().
+  const std::optional<std::string>* find(std::string_view text) const {
+    if (slots_.empty()) return nullptr;
+    const std::uint64_t hash = hashOf(text);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      const std::uint32_t slot = slots_[i];
+      if (slot == 0) return nullptr;
+      const Entry& entry = entries_[slot - 1];
+      if (entry.hash == hash && entry.text == text) return &entry.result;
+    }
+  }
+
+  /// Remembers `result` for `text`, which is not remembered yet.
+  void add(std::string_view text, std::optional<std::string> result) {
+    if ((entries_.size() + 1) * 2 > slots_.size()) grow();
+    const std::uint64_t hash = hashOf(text);
+    entries_.push_back({hash, std::string(text), std::move(result)});
+    place(hash, static_cast<std::uint32_t>(entries_.size()));
+  }
+
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    std::uint64_t hash;
+    std::string text;
+    std::optional<std::string> result;
+  };
+
+  static std::uint64_t hashOf(std::string_view text) {
+    std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ text.size();
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      hash = (hash ^ word) * 0xFF51AFD7ED558CCDULL;
+      hash ^= hash >> 32;
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, text.data() + i, text.size() - i);
+    hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ULL;
+    return hash ^ (hash >> 29);
+  }
+
+  void place(std::uint64_t hash, std::uint32_t slot) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hash & mask;
+    while (slots_[i] != 0) i = (i + 1) & mask;
+    slots_[i] = slot;
+  }
+
+  void grow() {
+    slots_.assign(std::max<std::size_t>(1024, slots_.size() * 2), 0);
+    for (std::size_t k = 0; k < entries_.size(); ++k) place(entries_[k].hash, static_cast<std::uint32_t>(k + 1));
+  }
+
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> slots_;  // 1 + index into entries_, 0 when free; a power of two long
+};
+
 }  // namespace
 
 std::string integerText(std::string_view value) {
@@ -130,11 +206,7 @@ struct ValueReformatter::State {
   struct Writer {
     explicit Writer(const DateEnvironment& environment) : formatter(environment) {}
     DateFormatter formatter;
-    struct Hash {
-      using is_transparent = void;
-      std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-    };
-    std::unordered_map<std::string, std::optional<std::string>, Hash, std::equal_to<>> written;
+    RememberedValues written;
   };
   using WriterKey = std::tuple<std::int64_t, std::int64_t, std::int64_t>;  // kind, format, time format
 
@@ -172,11 +244,11 @@ struct ValueReformatter::State {
 
   // The trimmed `text` written in the writer's format, or nullopt when it cannot be read.
   std::optional<std::string> rewrite(std::int64_t kind, Writer& out, std::string_view text) {
-    if (auto known = out.written.find(text); known != out.written.end()) return known->second;
+    if (const std::optional<std::string>* known = out.written.find(text)) return *known;
     std::optional<std::string> result;
     if (const auto point = read(kind, text)) result = out.formatter.format(*point);
     if (out.written.size() < kMaxRememberedValues && text.size() <= kMaxRememberedLength) {
-      out.written.emplace(std::string(text), result);
+      out.written.add(text, result);
     }
     return result;
   }
