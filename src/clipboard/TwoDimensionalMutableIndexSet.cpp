@@ -10,6 +10,7 @@
 #include "model/LineNumbers.h"
 #include "model/Localized.h"
 #include "model/OperationRecord.h"
+#include "model/TextSplit.h"
 
 namespace quarlo {
 namespace {
@@ -17,20 +18,6 @@ namespace {
 constexpr std::string_view kLinesLabel = "Lines: ";
 constexpr std::string_view kColumnsLabel = "Columns: ";
 constexpr std::string_view kCellsLabel = "Cells: ";
-
-std::vector<std::string_view> splitAt(std::string_view text, std::string_view separator) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t at = text.find(separator, start);
-    if (at == std::string_view::npos) {
-      parts.push_back(text.substr(start));
-      return parts;
-    }
-    parts.push_back(text.substr(start, at - start));
-    start = at + separator.size();
-  }
-}
 
 // A one-based number of the text as a zero-based index; nullopt for numbers below 1 (zero,
 // negative, or no digits at all), which the writer never produces.

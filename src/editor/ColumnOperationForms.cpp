@@ -1,13 +1,12 @@
 #include "editor/ColumnOperationForms.h"
 
 #include "editor/WindowControls.h"
+#include "model/OperationFlags.h"
 
 namespace quarlo {
 
 namespace {
 using K = RecordKey;
-constexpr std::int64_t kCaseSensitive = 1;
-constexpr std::int64_t kUseInvalidString = 1;
 
 void storeFlag(OperationRecord& record, std::int64_t mask, bool on) {
   record.set(K::IntArg1, withFlag(record.intValue(K::IntArg1, 0), mask, on));
@@ -17,7 +16,7 @@ void storeFlag(OperationRecord& record, std::int64_t mask, bool on) {
 void TrimColumnForm::prepareToAdd(const InputFileRecord* file) { columns.reload(file); }
 
 void TrimColumnForm::fill(const OperationRecord& record, const InputFileRecord* file) {
-  caseSensitive = record.hasFlag(K::IntArg1, kCaseSensitive);
+  caseSensitive = record.hasFlag(K::IntArg1, flag::CaseSensitive);
   selectPopUpTag(trimWhatTag, record.intValue(K::IntArg2, 0), 0, 3);
   selectPopUpTag(trimFromTag, record.intValue(K::IntArg3, 0), 0, 2);
   text = record.textValue(K::Arg2);
@@ -26,7 +25,7 @@ void TrimColumnForm::fill(const OperationRecord& record, const InputFileRecord* 
 }
 
 void TrimColumnForm::readInto(OperationRecord& record) const {
-  storeFlag(record, kCaseSensitive, caseSensitive);
+  storeFlag(record, flag::CaseSensitive, caseSensitive);
   record.set(K::IntArg2, trimWhatTag);
   record.set(K::IntArg3, trimFromTag);
   record.set(K::Arg2, text);
@@ -36,7 +35,7 @@ void TrimColumnForm::readInto(OperationRecord& record) const {
 void ReplaceColumnForm::prepareToAdd(const InputFileRecord* file) { columns.reload(file); }
 
 void ReplaceColumnForm::fill(const OperationRecord& record, const InputFileRecord* file) {
-  caseSensitive = record.hasFlag(K::IntArg1, kCaseSensitive);
+  caseSensitive = record.hasFlag(K::IntArg1, flag::CaseSensitive);
   selectPopUpTag(typeTag, record.intValue(K::IntArg2, 0), 0, 1);
   what = record.textValue(K::Arg2);
   with = record.textValue(K::Arg3);
@@ -45,7 +44,7 @@ void ReplaceColumnForm::fill(const OperationRecord& record, const InputFileRecor
 }
 
 void ReplaceColumnForm::readInto(OperationRecord& record) const {
-  storeFlag(record, kCaseSensitive, caseSensitive);
+  storeFlag(record, flag::CaseSensitive, caseSensitive);
   record.set(K::IntArg2, typeTag);
   record.set(K::Arg2, what);
   record.set(K::Arg3, with);
@@ -55,7 +54,7 @@ void ReplaceColumnForm::readInto(OperationRecord& record) const {
 void ReformatColumnForm::prepareToAdd(const InputFileRecord* file) { columns.reload(file); }
 
 void ReformatColumnForm::fill(const OperationRecord& record, const InputFileRecord* file) {
-  useInvalidString = record.hasFlag(K::IntArg1, kUseInvalidString);
+  useInvalidString = record.hasFlag(K::IntArg1, flag::UseReplacementText);
   selectPopUpTag(reformatAsTag, record.intValue(K::IntArg2, 1), 1, 5);
   const std::int64_t format = record.intValue(K::IntArg3, 1);
   switch (reformatAsTag) {
@@ -76,7 +75,7 @@ void ReformatColumnForm::fill(const OperationRecord& record, const InputFileReco
 }
 
 void ReformatColumnForm::readInto(OperationRecord& record) const {
-  storeFlag(record, kUseInvalidString, useInvalidString);
+  storeFlag(record, flag::UseReplacementText, useInvalidString);
   record.set(K::IntArg2, reformatAsTag);
   switch (reformatAsTag) {
     case 1: record.set(K::IntArg3, dateTag); break;

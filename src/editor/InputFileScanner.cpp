@@ -11,16 +11,12 @@
 #include "model/FieldsAndLinesParser.h"
 #include "model/Localized.h"
 #include "model/OperationCode.h"
+#include "model/OperationFlags.h"
 #include "model/Utf8.h"
 
 namespace quarlo {
 
 namespace {
-
-constexpr std::int64_t kSplitIntoLines = 1;
-constexpr std::int64_t kSplitIntoColumns = 16;
-constexpr std::int64_t kRemoveQuotes = 32;
-constexpr std::int64_t kAddQuotes = 1;
 constexpr std::int64_t kWriteModeOverwrite = 2;
 
 // Length of the well-formed UTF-8 sequence at `i`, or 0 when none starts there (overlong
@@ -159,12 +155,12 @@ std::vector<OperationRecord> defaultPipeline(std::int64_t type, const std::strin
                                                                   : ",";
   const bool quoted = type != fileType::TabDelimited && type != fileType::PipeDelimited;
   OperationRecord initial(op::Initial);
-  initial.set(RecordKey::IntArg1, (dontAutoSplit ? 0 : kSplitIntoLines + kSplitIntoColumns) + (quoted ? kRemoveQuotes : 0));
+  initial.set(RecordKey::IntArg1, (dontAutoSplit ? 0 : flag::SplitLines + flag::SplitColumns) + (quoted ? flag::RemoveQuotes : 0));
   initial.set(RecordKey::IntArg2, encoding::UTF8);
   initial.set(RecordKey::Arg1, "\n");
   initial.set(RecordKey::Arg2, separator);
   OperationRecord final(op::Final);
-  final.set(RecordKey::IntArg1, quoted ? kAddQuotes : 0);
+  final.set(RecordKey::IntArg1, quoted ? flag::AddQuotes : 0);
   final.set(RecordKey::IntArg2, encoding::UTF8);
   final.set(RecordKey::IntArg3, kWriteModeOverwrite);
   final.set(RecordKey::Arg1, "\n");

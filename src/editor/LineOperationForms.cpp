@@ -2,15 +2,15 @@
 
 #include "editor/WindowControls.h"
 #include "model/Localized.h"
+#include "model/OperationFlags.h"
 
 namespace quarlo {
 
 namespace {
 using K = RecordKey;
-constexpr std::int64_t kCaseSensitive = 1;
 
 void storeCaseSensitive(OperationRecord& record, bool on) {
-  record.set(K::IntArg1, withFlag(record.intValue(K::IntArg1, 0), kCaseSensitive, on));
+  record.set(K::IntArg1, withFlag(record.intValue(K::IntArg1, 0), flag::CaseSensitive, on));
 }
 }  // namespace
 
@@ -35,7 +35,7 @@ std::string skipLinePlaceholder(std::int64_t type) {
 }
 
 void SkipLineForm::fill(const OperationRecord& record) {
-  caseSensitive = record.hasFlag(K::IntArg1, kCaseSensitive);
+  caseSensitive = record.hasFlag(K::IntArg1, flag::CaseSensitive);
   const std::int64_t type = record.intValue(K::IntArg2, 0);
   selectPopUpTag(skipIfTag, type, 0, 5);
   text = record.textValue(K::Arg1);
@@ -54,7 +54,7 @@ void SkipLineForm::skipTypeChanged(std::int64_t tag) {
 }
 
 void TrimLineForm::fill(const OperationRecord& record) {
-  caseSensitive = record.hasFlag(K::IntArg1, kCaseSensitive);
+  caseSensitive = record.hasFlag(K::IntArg1, flag::CaseSensitive);
   selectPopUpTag(trimWhatTag, record.intValue(K::IntArg2, 0), 0, 3);
   selectPopUpTag(trimFromTag, record.intValue(K::IntArg3, 0), 0, 2);
   text = record.textValue(K::Arg1);
@@ -68,7 +68,7 @@ void TrimLineForm::readInto(OperationRecord& record) const {
 }
 
 void ReplaceLineForm::fill(const OperationRecord& record) {
-  caseSensitive = record.hasFlag(K::IntArg1, kCaseSensitive);
+  caseSensitive = record.hasFlag(K::IntArg1, flag::CaseSensitive);
   selectPopUpTag(typeTag, record.intValue(K::IntArg2, 0), 0, 1);
   what = record.textValue(K::Arg1);
   with = record.textValue(K::Arg2);

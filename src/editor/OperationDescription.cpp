@@ -9,18 +9,15 @@
 #include "model/FieldsAndLinesParser.h"
 #include "model/Localized.h"
 #include "model/OperationCode.h"
+#include "model/OperationFlags.h"
 #include "model/TextEscapes.h"
 
 namespace quarlo {
 
 namespace {
-
 using Lines = std::vector<std::string>;
 using K = RecordKey;
 
-constexpr std::int64_t kCaseSensitiveFlag = 1;
-constexpr std::int64_t kSplitLinesFlag = 1;
-constexpr std::int64_t kSplitColumnsFlag = 16;
 const std::string kNoWord;  // grid cells are named without a word before them
 
 std::string joined(const Lines& lines) {
@@ -33,16 +30,16 @@ std::string joined(const Lines& lines) {
 }
 
 void addCaseSensitive(const OperationRecord& r, Lines& lines) {
-  if (r.hasFlag(K::IntArg1, kCaseSensitiveFlag)) lines.push_back(localized("Case-sensitive"));
+  if (r.hasFlag(K::IntArg1, flag::CaseSensitive)) lines.push_back(localized("Case-sensitive"));
 }
 
 // The split lines shared by the initial operation and the grid's Split.
 void addSplitLines(const OperationRecord& r, Lines& lines) {
-  if (r.hasFlag(K::IntArg1, kSplitLinesFlag)) {
+  if (r.hasFlag(K::IntArg1, flag::SplitLines)) {
     lines.push_back(localizedFormat("Split contents into lines by \"%@\"",
                                     {replaceWithBackslashedCharacters(r.textValue(K::Arg1))}));
   }
-  if (r.hasFlag(K::IntArg1, kSplitColumnsFlag)) {
+  if (r.hasFlag(K::IntArg1, flag::SplitColumns)) {
     lines.push_back(localizedFormat("Split lines Into columns by \"%@\"",
                                     {replaceWithBackslashedCharacters(r.textValue(K::Arg2))}));
   }
@@ -182,11 +179,11 @@ Lines describeJoinColumns(const OperationRecord& r) {
 Lines describeFinal(const OperationRecord& r, const OperationRecord* initialOperation) {
   const std::int64_t flags = initialOperation ? initialOperation->intValue(K::IntArg1, 0) : 0;
   Lines lines;
-  if ((flags & kSplitColumnsFlag) == kSplitColumnsFlag) {
+  if ((flags & flag::SplitColumns) == flag::SplitColumns) {
     lines.push_back(localizedFormat("Join columns with \"%@\"",
                                     {replaceWithBackslashedCharacters(r.textValue(K::Arg2))}));
   }
-  if ((flags & kSplitLinesFlag) == kSplitLinesFlag) {
+  if ((flags & flag::SplitLines) == flag::SplitLines) {
     lines.push_back(localizedFormat("Join lines with \"%@\"",
                                     {replaceWithBackslashedCharacters(r.textValue(K::Arg1))}));
   }

@@ -2,34 +2,61 @@
 #include "engine/ColumnStage.h"
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/JobLog.h"
 #include "engine/LineOperations.h"
 #include "engine/ValueReformatter.h"
 #include "model/LineNumbers.h"
 #include "model/OperationCode.h"
+#include "model/OperationFlags.h"
+#include "model/TextSplit.h"
 
 namespace quarlo {
 
 namespace {
 
-constexpr std::int64_t kCaseSensitive = 1;
-
-std::vector<std::string_view> splitAt(std::string_view text, char separator) {
-  std::vector<std::string_view> pieces;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t at = text.find(separator, start);
-    pieces.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-    if (at == std::string_view::npos) return pieces;
-    start = at + 1;
-  }
-}
-
 IndexSet columnList(const OperationRecord& record) {
   IndexSet columns;
   parseLineNumbersString(record.textValue(RecordKey::Arg1), columns, nullptr, true);
   return columns;
+}
+
+// Writes `field` between double quotes with every quote in it doubled (the add-quotes rule)
+// at `out`, which has room for twice the field and two quotes; returns the end. Sixteen bytes
+// without a quote are copied at a time.
+char* writeQuotedField(char* out, std::string_view field) {
+  *out++ = '"';
+  const char* in = field.data();
+  const char* const end = in + field.size();
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  while (end - in >= 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(block, quote));
+    if (mask == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
+      out += 16;
+      in += 16;
+      continue;
+    }
+    const auto through = static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) + 1;
+    std::memcpy(out, in, through);
+    out += through;
+    *out++ = '"';
+    in += through;
+  }
+#endif
+  for (; in < end; ++in) {
+    *out++ = *in;
+    if (*in == '"') *out++ = '"';
+  }
+  *out++ = '"';
+  return out;
 }
 
 }  // namespace
@@ -50,7 +77,7 @@ ColumnStage::ColumnStage(const std::vector<OperationRecord>& pipeline, const Fil
   bool joinSeen = false;
   std::string groupsText;  // the list being read; the pieces point into it
   for (const OperationRecord& record : middleRecords(pipeline)) {
-    const bool caseSensitive = record.hasFlag(RecordKey::IntArg1, kCaseSensitive);
+    const bool caseSensitive = record.hasFlag(RecordKey::IntArg1, flag::CaseSensitive);
     switch (record.code()) {
       case op::TrimColumn:
         steps_.emplace_back(ColumnEdit{columnList(record),
@@ -76,9 +103,9 @@ ColumnStage::ColumnStage(const std::vector<OperationRecord>& pipeline, const Fil
         joinSeen = true;
         columnJoiner_ = record.textValue(RecordKey::Arg2);
         groupsText = record.textValue(RecordKey::Arg1);
-        for (std::string_view item : splitAt(groupsText, ',')) {
+        for (std::string_view item : splitAt(groupsText, ",")) {
           std::vector<std::int64_t>& group = groups_.emplace_back();
-          for (std::string_view piece : splitAt(item, '+')) {
+          for (std::string_view piece : splitAt(item, "+")) {
             const std::optional<std::int64_t> number = integerValueOfText(piece);
             group.push_back(number ? *number - 1 : -1);
           }
@@ -88,7 +115,7 @@ ColumnStage::ColumnStage(const std::vector<OperationRecord>& pipeline, const Fil
         if (rearrange_) break;
         rearrange_ = true;
         groupsText = record.textValue(RecordKey::Arg1);
-        for (std::string_view entry : splitAt(groupsText, ',')) {
+        for (std::string_view entry : splitAt(groupsText, ",")) {
           rearrangeList_.push_back(integerValueOfText(entry).value_or(0));
         }
         break;
@@ -137,15 +164,7 @@ void ColumnStage::processLine(std::string_view line, std::int64_t lineNumber, st
   selectFields();
   for (const SetColumns& count : finalCounts_) bringOutputToCount(count);
 
-  outputLine.clear();
-  for (std::size_t i = 0; i < output_.size(); ++i) {
-    if (i > 0) outputLine.append(settings_.outputColumnSeparator);
-    if (output_[i].quoted) {
-      FieldsAndLinesParser::appendQuotedField(outputLine, output_[i].text);
-    } else {
-      outputLine.append(output_[i].text);
-    }
-  }
+  joinOutput(outputLine);
   if (outputFields) {
     outputFields->reserve(output_.size());
     for (const OutputField& field : output_) {
@@ -153,6 +172,22 @@ void ColumnStage::processLine(std::string_view line, std::int64_t lineNumber, st
                                            : std::string(field.text));
     }
   }
+}
+
+void ColumnStage::joinOutput(std::string& outputLine) const {
+  // The line is written in place into room for its longest form (every quote doubled), then
+  // cut to the length written: one size change per line instead of one append per piece.
+  const std::string_view separator = settings_.outputColumnSeparator;
+  std::size_t room = output_.empty() ? 0 : separator.size() * (output_.size() - 1);
+  for (const OutputField& field : output_) room += field.quoted ? field.text.size() * 2 + 2 : field.text.size();
+  outputLine.resize(room);
+  char* out = outputLine.data();
+  for (std::size_t i = 0; i < output_.size(); ++i) {
+    if (i > 0) out = std::copy(separator.begin(), separator.end(), out);
+    const std::string_view text = output_[i].text;
+    out = output_[i].quoted ? writeQuotedField(out, text) : std::copy(text.begin(), text.end(), out);
+  }
+  outputLine.resize(static_cast<std::size_t>(out - outputLine.data()));
 }
 
 template <typename Edit>

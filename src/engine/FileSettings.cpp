@@ -5,17 +5,12 @@
 
 #include "engine/LineOperations.h"
 #include "model/OperationCode.h"
+#include "model/OperationFlags.h"
 #include "model/TextEscapes.h"
 
 namespace quarlo {
 
 namespace {
-constexpr std::int64_t kSplitLines = 1;
-constexpr std::int64_t kSplitColumns = 16;
-constexpr std::int64_t kRemoveQuotes = 32;
-constexpr std::int64_t kAddQuotes = 1;
-constexpr std::int64_t kLeadingSeparator = 2;
-
 bool contains(std::string_view text, std::string_view character) {
   return !text.empty() && text.find(character) != std::string_view::npos;
 }
@@ -27,13 +22,13 @@ FileSettings FileSettings::fromPipeline(const std::vector<OperationRecord>& pipe
     const OperationRecord& initial = pipeline.front();
     const OperationRecord& final = pipeline.back();
     s.decodeEncoding = initial.intValue(RecordKey::IntArg2, 4);
-    s.splitLines = initial.hasFlag(RecordKey::IntArg1, kSplitLines);
-    const bool splitColumns = initial.hasFlag(RecordKey::IntArg1, kSplitColumns);
+    s.splitLines = initial.hasFlag(RecordKey::IntArg1, flag::SplitLines);
+    const bool splitColumns = initial.hasFlag(RecordKey::IntArg1, flag::SplitColumns);
     if (s.splitLines) s.lineSeparator = initial.textValue(RecordKey::Arg1);
     if (splitColumns) s.columnSeparator = initial.textValue(RecordKey::Arg2);
-    if (initial.hasFlag(RecordKey::IntArg1, kRemoveQuotes)) s.quote.push_back('"');
-    s.addQuotes = final.hasFlag(RecordKey::IntArg1, kAddQuotes);
-    s.leadingSeparator = final.hasFlag(RecordKey::IntArg1, kLeadingSeparator);
+    if (initial.hasFlag(RecordKey::IntArg1, flag::RemoveQuotes)) s.quote.push_back('"');
+    s.addQuotes = final.hasFlag(RecordKey::IntArg1, flag::AddQuotes);
+    s.leadingSeparator = final.hasFlag(RecordKey::IntArg1, flag::LeadingSeparator);
     s.encodeEncoding = final.intValue(RecordKey::IntArg2, 4);
     s.writeMode = final.intValue(RecordKey::IntArg3, writeMode::Overwrite);
     if (s.splitLines) s.outputLineSeparator = final.textValue(RecordKey::Arg1);

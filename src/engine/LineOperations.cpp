@@ -3,12 +3,9 @@
 
 #include "model/LineNumbers.h"
 #include "model/OperationCode.h"
+#include "model/OperationFlags.h"
 
 namespace quarlo {
-
-namespace {
-constexpr std::int64_t kCaseSensitive = 1;
-}
 
 std::span<const OperationRecord> middleRecords(const std::vector<OperationRecord>& pipeline) {
   if (pipeline.size() < 3) return {};
@@ -20,9 +17,9 @@ SkipLine::SkipLine(const OperationRecord& record)
       text_(type_ == IfContains || type_ == IfStartsWith || type_ == IfEndsWith
                 ? record.textValue(RecordKey::Arg1)
                 : std::string(),
-            record.hasFlag(RecordKey::IntArg1, kCaseSensitive)),
+            record.hasFlag(RecordKey::IntArg1, flag::CaseSensitive)),
       regex_(type_ == IfMatches ? record.textValue(RecordKey::Arg1) : std::string(),
-             record.hasFlag(RecordKey::IntArg1, kCaseSensitive)) {
+             record.hasFlag(RecordKey::IntArg1, flag::CaseSensitive)) {
   if (type_ == LineNumbers) {
     parseLineNumbersString(record.textValue(RecordKey::Arg1), lineNumbers_, &skipBeyondNumber_, false);
   }
@@ -44,7 +41,7 @@ bool SkipLine::skips(std::string_view line, std::int64_t lineNumber) {
 
 LineOperations::LineOperations(const std::vector<OperationRecord>& pipeline) {
   for (const OperationRecord& record : middleRecords(pipeline)) {
-    const bool caseSensitive = record.hasFlag(RecordKey::IntArg1, kCaseSensitive);
+    const bool caseSensitive = record.hasFlag(RecordKey::IntArg1, flag::CaseSensitive);
     switch (record.code()) {
       case op::SkipLine: operations_.emplace_back(std::in_place_type<SkipLine>, record); break;
       case op::TrimLine:

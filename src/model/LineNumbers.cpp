@@ -15,6 +15,7 @@
 #include <limits>
 #include <vector>
 
+#include "model/TextSplit.h"
 #include "model/Utf8.h"
 
 namespace quarlo {
@@ -69,20 +70,6 @@ std::int64_t integerValue(std::string_view text) {
 
 std::int64_t lowered(std::int64_t n, bool subtract1) { return subtract1 && n >= 1 ? n - 1 : n; }
 
-std::vector<std::string_view> splitAt(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t at = text.find(separator, start);
-    if (at == std::string_view::npos) {
-      parts.push_back(text.substr(start));
-      return parts;
-    }
-    parts.push_back(text.substr(start, at - start));
-    start = at + 1;
-  }
-}
-
 void addIndexes(IndexSet& into, std::int64_t first, std::int64_t last) {
   into.addRange(static_cast<std::uint64_t>(first), static_cast<std::uint64_t>(last));
 }
@@ -105,10 +92,10 @@ std::string stringPlus1FromIndexSet(const IndexSet& set) {
 void parseLineNumbersString(std::string_view text, IndexSet& into, std::int64_t* skipBeyondNumber,
                             bool subtract1) {
   if (text.empty()) return;
-  for (std::string_view rawPiece : splitAt(text, ',')) {
+  for (std::string_view rawPiece : splitAt(text, ",")) {
     const std::string_view piece = trimmed(rawPiece);
     if (piece.empty()) continue;
-    const std::vector<std::string_view> parts = splitAt(piece, '-');
+    const std::vector<std::string_view> parts = splitAt(piece, "-");
     if (parts.size() == 1) {
       const std::int64_t n = lowered(integerValue(parts[0]), subtract1);
       addIndexes(into, n, n);

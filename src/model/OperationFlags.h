@@ -1,0 +1,24 @@
+// The flag bits of the IntArg1 flag words of operation records, by the operation that reads
+// them. A flag is set when all bits of its mask are set (OperationRecord::hasFlag).
+#pragma once
+
+#include <cstdint>
+
+namespace quarlo::flag {
+
+// Initial (101).
+inline constexpr std::int64_t SplitLines = 1;     // split the contents into lines at Arg1
+inline constexpr std::int64_t SplitColumns = 16;  // split lines into columns at Arg2
+inline constexpr std::int64_t RemoveQuotes = 32;  // double quotes group and are removed
+
+// Final (901).
+inline constexpr std::int64_t AddQuotes = 1;         // quote every output field
+inline constexpr std::int64_t LeadingSeparator = 2;  // a line separator before each file's output
+
+// Skip, Trim and Replace Line, Trim and Replace Column, and the grid's Trim and Replace.
+inline constexpr std::int64_t CaseSensitive = 1;
+
+// Reformat Column (303).
+inline constexpr std::int64_t UseReplacementText = 1;  // Arg2 for a value that cannot be read
+
+}  // namespace quarlo::flag
