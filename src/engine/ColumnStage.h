@@ -76,6 +76,8 @@ class ColumnStage {
   /// Field `index` becomes the text of `changed`, which is swapped into the stage's buffer.
   void keepChanged(std::size_t index, std::string& changed);
   void selectFields();
+  /// Puts the output fields together into `outputLine`, quoting those marked.
+  void joinOutput(std::string& outputLine) const;
   void bringOutputToCount(const SetColumns& count);
 
   // Calls `edit(index)` for each field index that is in `columns`.
