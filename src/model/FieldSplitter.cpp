@@ -117,7 +117,7 @@ class ViewFields {
     storage_.reserve(line.size());
   }
 
-  void addSlice(std::size_t from, std::size_t to) {
+  [[gnu::always_inline]] void addSlice(std::size_t from, std::size_t to) {
     if (!open_ || (!stored_ && from_ == to_)) {
       open_ = true;
       from_ = from;
@@ -136,7 +136,7 @@ class ViewFields {
     }
     storage_.append(line_.substr(from, to - from));
   }
-  void endField() {
+  [[gnu::always_inline]] void endField() {
     if (!open_) return;
     fields_.push_back(stored_ ? std::string_view(storage_).substr(storedFrom_) : line_.substr(from_, to_ - from_));
     open_ = stored_ = false;
