@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Times `quarlo-cli run` on the kit's workloads a and b beside the peer tools, in one go.
 
-usage: jobrun.py --cli PATH [--size MIB] [--runs N] [--peers REGEX] [--big MIB]
+usage: jobrun.py --cli PATH [--size MIB] [--runs N] [--peers REGEX] [--big MIB] [--date-share]
 
 The input is the kit's generated CSV (made once, cached in $DATA), the reference outputs come
 from the kit's Python peer, every command is timed by the kit's measure.py (median wall time,
@@ -9,7 +9,9 @@ peak RSS of the largest process) and every output is checked by the kit's verify
 writes no separator after its last line, so "identical-but-final-LF" is its exact verdict.
 The table ends with the ratio of Quarlo's MiB/s to each peer's on the same task. With --big,
 workloads a and b also run once on an input of that many MiB (the cached input repeated) to
-show that peak memory does not grow with the input.
+show that peak memory does not grow with the input. With --date-share, workload a also runs
+with a Reformat Column of the order_date column (about 1.9 million dates on 256 MiB) to the
+short date style, and the share of the run that the reformatting costs is printed.
 """
 import argparse
 import json
@@ -116,6 +118,22 @@ def quarlo_commands(cli, inp, work):
     return rows
 
 
+def date_job(work, rows):
+    """Workload a with order_date (column 7) reformatted as a date in the short style."""
+    peer, task, cmd, out = next(r for r in rows if r[1] == "a")
+    job = f"{work}/job-a.json"
+    dated = f"{work}/job-a-dates.json"
+    spec = json.load(open(job))
+    ops = spec["inputFiles"][0]["Operations"]
+    ops.insert(1, {"Code": 303, "IntArg1": 0, "IntArg2": 1, "IntArg3": 1, "Arg1": "7"})
+    ops[-1]["Arg4"] = "quarlo.a-dates.out"
+    json.dump(spec, open(dated, "w"))
+    # The header's "order_date" is no date: its warning makes the run exit with 1, as it should.
+    dated_cmd = cmd.replace(shlex.quote(job), shlex.quote(dated))
+    return ("quarlo", "a+dates", f"{{ {dated_cmd}; }} || [ $? -eq 1 ]",
+            out.replace("quarlo.a.out", "quarlo.a-dates.out"))
+
+
 def measure(peer, task, inp, out, cmd, runs, results):
     ok = subprocess.run(["python3", f"{KIT}/measure.py", "--peer", peer, "--task", task, "--in", inp,
                          "--out", out, "--runs", str(runs), "--results", results, "--", cmd],
@@ -140,6 +158,7 @@ def main():
     ap.add_argument("--runs", type=int, default=int(os.environ.get("RUNS", 3)))
     ap.add_argument("--peers", default=os.environ.get("PEERS", DEFAULT_PEERS))
     ap.add_argument("--big", type=int, default=0)
+    ap.add_argument("--date-share", action="store_true")
     a = ap.parse_args()
 
     inp = input_file(a.size)
@@ -162,6 +181,20 @@ def main():
         print(f"  verify {peer} {task}: {rec['verify']}")
         os.remove(out)
         records.append(rec)
+
+    if a.date_share:
+        ours = [r for r in rows if r[0] == "quarlo"]
+        peer, task, cmd, out = date_job(work, ours)
+        plain = next(r for r in records if r["peer"] == "quarlo" and r["task"] == "a")
+        rec = measure(peer, task, inp, out, cmd, a.runs, results)
+        if rec:
+            rec["verify"] = "-"
+            os.remove(out)
+            records.append(rec)
+            for key, label in (("wall_median", "wall"), ("cpu_median", "CPU")):
+                share = (rec[key] - plain[key]) / rec[key]
+                print(f"  reformatting the dates costs {100 * share:.1f}% of the run's {label} time "
+                      f"({plain[key]:.3f} s without, {rec[key]:.3f} s with)")
 
     if a.big:
         big = repeated_input(inp, a.big)
