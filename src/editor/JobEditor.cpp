@@ -90,7 +90,9 @@ void JobEditor::addInputFileMenuItemClicked() {
 void JobEditor::application(const std::vector<std::string>& openFiles) {
   defaults_.remove(keys::LastSelectedFileIndex);
   startedFromAppIcon_ = true;
-  addInputFiles(openFiles, 0, true, false);
+  // After the remembered files, so that the rows they had (and a stored selection) keep
+  // their numbers.
+  addInputFiles(openFiles, context_.inputFilesArray.size(), true, false);
 }
 
 void JobEditor::removeSelectedInputFilesMenuItemClicked() {

@@ -60,7 +60,8 @@ class JobEditor {
                      bool restoreOperations);
   /// The Add Input File open panel; chosen files go to the end of the list, selected.
   void addInputFileMenuItemClicked();
-  /// Files handed over by the desktop (or on the command line): added at the top, selected.
+  /// Files handed over by the desktop, which here means on the command line at launch, after
+  /// the remembered files are back: added after them and selected.
   void application(const std::vector<std::string>& openFiles);
   void removeSelectedInputFilesMenuItemClicked();
   void storeLastOpenedFiles();

@@ -370,28 +370,17 @@ void MainWindow::launch(const std::vector<std::string>& commandLineFiles) {
   JobEditor& editor = controller_->jobEditor();
   editor.loadLastOpenedFiles();
   if (!commandLineFiles.empty()) {
-    defaults_.remove(keys::LastSelectedFileIndex);
-    editor.addInputFiles(commandLineFiles, editor.inputFilesArray().size(), true, false);
+    editor.application(commandLineFiles);
     return;
   }
-  const std::int64_t last = defaults_.intValue(keys::LastSelectedFileIndex, -1);
-  if (defaults_.object(keys::LastSelectedFileIndex) && last >= 0 &&
-      static_cast<std::size_t>(last) < editor.inputFilesArray().size()) {
-    editor.selectFiles(IndexSet{static_cast<std::uint64_t>(last)});
-    return;
-  }
-  showRightSide(RightSide::Help);
+  editor.restoreLastSelectedFileIndex();
 }
 
 void MainWindow::storeStateForQuit() {
   if (controller_ == nullptr) return;
   JobEditor& editor = controller_->jobEditor();
   editor.storeLastOpenedFiles();
-  if (editor.selectedFileIndexes().count() == 1) {
-    defaults_.setInt(keys::LastSelectedFileIndex, static_cast<std::int64_t>(*editor.selectedFileIndexes().firstIndex()));
-  } else {
-    defaults_.remove(keys::LastSelectedFileIndex);
-  }
+  editor.storeLastSelectedFileIndex();
   defaults_.setInt("kLastOpenedWindows", isVisible() ? 1 : 0);
   if (isActiveWindow()) defaults_.setInt("kLastKeyWindow", 1);
 }

@@ -151,13 +151,14 @@ TEST(InputFilesListTest, RemovingSelectsTheRowBeforeTheRemovedOnes) {
   }
 }
 
-TEST(InputFilesListTest, FilesFromTheDesktopGoOnTopSelected) {
+TEST(InputFilesListTest, FilesFromTheCommandLineGoAfterTheRememberedOnesSelected) {
   MainWindowHarness h;
   h.defaults.setInt(keys::LastSelectedFileIndex, 3);
   h.editor().addInputFiles({h.writeFile("old.csv", "x\n")}, 0, false, false);
   h.editor().application({h.writeFile("new.csv", "y\n")});
-  EXPECT_EQ(h.editor().filesTableText(0), "new.csv");
-  EXPECT_EQ(h.editor().selectedFileIndexes(), (IndexSet{0}));
+  EXPECT_EQ(h.editor().filesTableText(0), "old.csv");
+  EXPECT_EQ(h.editor().filesTableText(1), "new.csv");
+  EXPECT_EQ(h.editor().selectedFileIndexes(), (IndexSet{1}));
   EXPECT_TRUE(h.editor().startedFromAppIcon());
   EXPECT_FALSE(h.defaults.object(keys::LastSelectedFileIndex));
 }
