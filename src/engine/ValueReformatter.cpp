@@ -220,6 +220,15 @@ struct ValueReformatter::State {
 
   Writer& writer(std::int64_t kind, std::int64_t format, std::int64_t timeFormat) {
     const WriterKey key{kind, format, kind == AsDateTime ? timeFormat : 0};
+    // A column asks for the same writer field after field.
+    if (lastWriter != nullptr && lastWriterKey == key) return *lastWriter;
+    lastWriterKey = key;
+    lastWriter = &findOrMakeWriter(key);
+    return *lastWriter;
+  }
+
+  Writer& findOrMakeWriter(const WriterKey& key) {
+    const auto [kind, format, timeFormat] = key;
     auto found = writers.find(key);
     if (found != writers.end()) return *found->second;
     auto made = std::make_unique<Writer>(environment);
@@ -258,6 +267,8 @@ struct ValueReformatter::State {
   std::optional<DateFormatter> timeReader;
   std::optional<DateFormatter> dateTimeReader;
   std::map<WriterKey, std::unique_ptr<Writer>> writers;
+  WriterKey lastWriterKey{};
+  Writer* lastWriter = nullptr;  // the writer of lastWriterKey, once one was asked for
 };
 
 ValueReformatter::ValueReformatter(DateEnvironment environment)
