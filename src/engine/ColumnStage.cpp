@@ -26,9 +26,12 @@ IndexSet columnList(const OperationRecord& record) {
   return columns;
 }
 
+// Bytes a quoted field may write past its own end (at most one block).
+constexpr std::size_t kQuotedFieldSlack = 16;
+
 // Writes `field` between double quotes with every quote in it doubled (the add-quotes rule)
-// at `out`, which has room for twice the field and two quotes; returns the end. Sixteen bytes
-// without a quote are copied at a time.
+// at `out`, which has room for twice the field, two quotes and kQuotedFieldSlack; returns the
+// end. Sixteen bytes without a quote are copied at a time.
 char* writeQuotedField(char* out, std::string_view field) {
   *out++ = '"';
   const char* in = field.data();
@@ -49,6 +52,19 @@ char* writeQuotedField(char* out, std::string_view field) {
     out += through;
     *out++ = '"';
     in += through;
+  }
+  // The last bytes (most fields are shorter than sixteen) go through one block as well, read
+  // from a copy; the block may write past them into the slack the caller leaves.
+  if (in < end) {
+    alignas(16) char tail[16] = {};
+    const auto left = static_cast<std::size_t>(end - in);
+    std::memcpy(tail, in, left);
+    const __m128i block = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
+    if ((_mm_movemask_epi8(_mm_cmpeq_epi8(block, quote)) & ((1 << left) - 1)) == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
+      out += left;
+      in = end;
+    }
   }
 #endif
   for (; in < end; ++in) {
@@ -180,7 +196,7 @@ void ColumnStage::joinOutput(std::string& outputLine) const {
   const std::string_view separator = settings_.outputColumnSeparator;
   std::size_t room = output_.empty() ? 0 : separator.size() * (output_.size() - 1);
   for (const OutputField& field : output_) room += field.quoted ? field.text.size() * 2 + 2 : field.text.size();
-  outputLine.resize(room);
+  outputLine.resize(room + kQuotedFieldSlack);
   char* out = outputLine.data();
   for (std::size_t i = 0; i < output_.size(); ++i) {
     if (i > 0) out = std::copy(separator.begin(), separator.end(), out);
