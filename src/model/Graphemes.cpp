@@ -62,6 +62,35 @@ Pair pairRule(std::uint8_t before, std::uint8_t after) {
   return Pair::kBreak;
 }
 
+// pairRule for every pair of property values, looked up instead of decided in the walks: the
+// index is the GCB value before, the GCB value after, and the Extended_Pictographic bit after
+// (the only one of the two bits the rule looks at).
+constexpr unsigned kGcbBits = 5;
+static_assert(U_GCB_COUNT <= (1 << kGcbBits));
+
+std::size_t pairIndex(std::uint8_t before, std::uint8_t after) {
+  return ((before & 0x1Fu) << (kGcbBits + 1)) | ((after & 0x1Fu) << 1) | ((after & kExtPictBit) != 0 ? 1u : 0u);
+}
+
+const std::array<Pair, 1u << (2 * kGcbBits + 1)>& pairTable() {
+  static const auto table = [] {
+    std::array<Pair, 1u << (2 * kGcbBits + 1)> t{};
+    for (unsigned a = 0; a < (1u << kGcbBits); ++a) {
+      for (unsigned b = 0; b < (1u << kGcbBits); ++b) {
+        for (unsigned ext = 0; ext < 2; ++ext) {
+          const auto before = static_cast<std::uint8_t>(a);
+          const auto after = static_cast<std::uint8_t>(b | (ext ? kExtPictBit : 0));
+          t[pairIndex(before, after)] = pairRule(before, after);
+        }
+      }
+    }
+    return t;
+  }();
+  return table;
+}
+
+Pair pairOf(std::uint8_t before, std::uint8_t after) { return pairTable()[pairIndex(before, after)]; }
+
 // ICU's character iterator over `text`, one per thread (creating one costs far more than
 // pointing it at a new text).
 icu::BreakIterator* icuIterator(std::string_view text, UText* utext) {
@@ -88,7 +117,7 @@ char32_t codePointBefore(std::string_view text, std::size_t pos) {
 Pair boundaryAt(std::string_view text, std::size_t pos) {
   if (pos == 0 || pos >= text.size()) return Pair::kBreak;
   std::size_t next = pos;
-  return pairRule(property(codePointBefore(text, pos)), property(utf8::decode(text, next)));
+  return pairOf(property(codePointBefore(text, pos)), property(utf8::decode(text, next)));
 }
 
 // The first byte at or after `pos` that is not ASCII or is a CR, or the end of `text`.
@@ -120,7 +149,7 @@ std::size_t clusterEnd(std::string_view text, std::size_t pos) {
   while (end < text.size()) {
     std::size_t next = end;
     const std::uint8_t after = property(utf8::decode(text, next));
-    const Pair rule = pairRule(before, after);
+    const Pair rule = pairOf(before, after);
     if (rule == Pair::kBreak) return end;
     if (rule == Pair::kNeedsContext) {
       UText utext = UTEXT_INITIALIZER;
@@ -145,7 +174,7 @@ bool isWholeClusterSlow(std::string_view text, std::size_t begin, std::size_t en
   std::uint8_t before = property(utf8::decode(text, pos));
   while (pos < end) {
     const std::uint8_t after = property(utf8::decode(text, pos));
-    const Pair inside = pairRule(before, after);
+    const Pair inside = pairOf(before, after);
     if (inside == Pair::kBreak) return false;
     if (inside == Pair::kNeedsContext) needsContext = true;
     before = after;
@@ -163,6 +192,7 @@ bool isSingleCluster(std::string_view text) { return !text.empty() && clusterEnd
 
 std::size_t countClusters(std::string_view text) {
   const std::array<std::uint8_t, 0x10000>& bmp = bmpTable();
+  const auto& pairs = pairTable();
   const auto propertyOf = [&bmp](char32_t cp) { return cp < 0x10000 ? bmp[cp] : propertyFromIcu(cp); };
   const std::size_t n = text.size();
   std::size_t count = 0;
@@ -185,7 +215,7 @@ std::size_t countClusters(std::string_view text) {
       const auto lead = static_cast<unsigned char>(text[pos]);
       std::size_t next = pos;
       const std::uint8_t after = propertyOf(utf8::decode(text, next));
-      const Pair rule = pairRule(before, after);
+      const Pair rule = pairs[pairIndex(before, after)];
       if (rule == Pair::kNeedsContext) {
         pos = clusterEnd(text, clusterStart);
         break;
