@@ -11,13 +11,15 @@ The table ends with the ratio of Quarlo's MiB/s to each peer's on the same task.
 workloads a and b also run once on an input of that many MiB (the cached input repeated) to
 show that peak memory does not grow with the input. With --date-share, workload a also runs
 with a Reformat Column of the order_date column (about 1.9 million dates on 256 MiB) to the
-short date style, and the share of the run that the reformatting costs is printed.
+short date style, alternating run by run with plain a, and the share of the run that the
+reformatting costs is printed.
 """
 import argparse
 import json
 import os
 import re
 import shlex
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -183,18 +185,23 @@ def main():
         records.append(rec)
 
     if a.date_share:
-        ours = [r for r in rows if r[0] == "quarlo"]
-        peer, task, cmd, out = date_job(work, ours)
-        plain = next(r for r in records if r["peer"] == "quarlo" and r["task"] == "a")
-        rec = measure(peer, task, inp, out, cmd, a.runs, results)
-        if rec:
-            rec["verify"] = "-"
-            os.remove(out)
-            records.append(rec)
+        # Plain a and a with the dates alternate run by run, so that both see the same load.
+        plain_cmd = next(r for r in rows if r[0] == "quarlo" and r[1] == "a")
+        dated_cmd = date_job(work, rows)
+        pairs = []
+        for _ in range(a.runs):
+            pairs.append([measure(*row[:2], inp, row[3], row[2], 1, results) for row in (plain_cmd, dated_cmd)])
+            for row in (plain_cmd, dated_cmd):
+                if os.path.exists(row[3]):
+                    os.remove(row[3])
+        if all(p and d for p, d in pairs):
             for key, label in (("wall_median", "wall"), ("cpu_median", "CPU")):
-                share = (rec[key] - plain[key]) / rec[key]
-                print(f"  reformatting the dates costs {100 * share:.1f}% of the run's {label} time "
-                      f"({plain[key]:.3f} s without, {rec[key]:.3f} s with)")
+                plain = statistics.median(p[key] for p, _ in pairs)
+                dated = statistics.median(d[key] for _, d in pairs)
+                print(f"  reformatting the dates costs {100 * (dated - plain) / dated:.1f}% of the run's {label} "
+                      f"time (median {plain:.3f} s without, {dated:.3f} s with, {a.runs} alternating runs)")
+            rec = dict(pairs[len(pairs) // 2][1], verify="-")
+            records.append(rec)
 
     if a.big:
         big = repeated_input(inp, a.big)
