@@ -4,8 +4,9 @@
 usage: jobrun.py --cli PATH [--size MIB] [--runs N] [--peers REGEX] [--big MIB] [--date-share]
 
 The input is the kit's generated CSV (made once, cached in $DATA), the reference outputs come
-from the kit's Python peer, every command is timed by the kit's measure.py (median wall time,
-peak RSS of the largest process) and every output is checked by the kit's verify.py. Quarlo
+from the kit's Python peer, every run is timed by the kit's measure.py (wall time, peak RSS of
+the largest process) in rounds of one run per command, figures are medians over the rounds,
+and every output is checked by the kit's verify.py. Quarlo
 writes no separator after its last line, so "identical-but-final-LF" is its exact verdict.
 The table ends with the ratio of Quarlo's MiB/s to each peer's on the same task. With --big,
 workloads a and b also run once on an input of that many MiB (the cached input repeated) to
@@ -173,16 +174,32 @@ def main():
     if a.peers:
         rows += peer_commands(a.size, a.peers)
 
+    # Rounds: every command runs once per round, so that a change of the machine's load during
+    # the benchmark falls on all of them alike; each row's figures are medians over the rounds.
+    runs = {row: [] for row in rows}
+    for round_ in range(a.runs):
+        for row in rows:
+            peer, task, cmd, out = row
+            rec = measure(peer, task, inp, out, cmd, 1, results)
+            if rec is None:
+                print(f"  {peer} {task}: failed", file=sys.stderr)
+                continue
+            if round_ == 0:
+                rec["verify"] = verdict(inp, task, out)
+                print(f"  verify {peer} {task}: {rec['verify']}")
+            os.remove(out)
+            runs[row].append(rec)
     records = []
-    for peer, task, cmd, out in rows:
-        rec = measure(peer, task, inp, out, cmd, a.runs, results)
-        if rec is None:
-            print(f"  {peer} {task}: failed", file=sys.stderr)
+    for row, recs in runs.items():
+        if not recs:
             continue
-        rec["verify"] = verdict(inp, task, out)
-        print(f"  verify {peer} {task}: {rec['verify']}")
-        os.remove(out)
-        records.append(rec)
+        first = recs[0]
+        walls = [r["wall_median"] for r in recs]
+        wall = statistics.median(walls)
+        records.append(dict(first, runs=len(recs), walls=walls, wall_median=round(wall, 4),
+                            mib_per_s=round(first["input_bytes"] / 1048576 / wall, 2),
+                            cpu_median=round(statistics.median(r["cpu_median"] for r in recs), 3),
+                            maxrss_mib=max(r["maxrss_mib"] for r in recs)))
 
     if a.date_share:
         # Plain a and a with the dates alternate run by run, so that both see the same load.
