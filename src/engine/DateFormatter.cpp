@@ -16,6 +16,18 @@ icu::DateFormat::EStyle icuStyle(DateFormatter::Style style) {
   return icu::DateFormat::kNone;
 }
 
+// `text` with the no-break spaces the locale styles use turned into plain blanks.
+icu::UnicodeString withPlainBlanks(const icu::UnicodeString& text) {
+  icu::UnicodeString folded = text;
+  folded.findAndReplace(icu::UnicodeString(static_cast<UChar>(0x202F)), icu::UnicodeString(u' '));
+  folded.findAndReplace(icu::UnicodeString(static_cast<UChar>(0x00A0)), icu::UnicodeString(u' '));
+  return folded;
+}
+
+bool hasNoBreakSpace(const icu::UnicodeString& text) {
+  return text.indexOf(static_cast<UChar>(0x202F)) >= 0 || text.indexOf(static_cast<UChar>(0x00A0)) >= 0;
+}
+
 }  // namespace
 
 DateFormatter::DateFormatter(const DateEnvironment& environment) : locale_(environment.locale.c_str()) {
@@ -56,7 +68,7 @@ void DateFormatter::setStyles(Style dateStyle, Style timeStyle) {
   dateStyle_ = dateStyle;
   timeStyle_ = timeStyle;
   customPattern_ = false;
-  format_->applyPattern(pattern_);
+  applyReadingPattern();
 }
 
 void DateFormatter::setPattern(const icu::UnicodeString& pattern) {
@@ -64,7 +76,21 @@ void DateFormatter::setPattern(const icu::UnicodeString& pattern) {
   dateStyle_ = None;
   timeStyle_ = None;
   customPattern_ = true;
+  applyReadingPattern();
+}
+
+// A formatter is reconfigured for every attempt of a reading cascade but set once and then
+// used many times for writing, so the reading form is applied eagerly and the writing form
+// only when a write finds the reading one in place.
+void DateFormatter::applyReadingPattern() {
+  holdsWritingPattern_ = !hasNoBreakSpace(pattern_);
+  format_->applyPattern(holdsWritingPattern_ ? pattern_ : withPlainBlanks(pattern_));
+}
+
+void DateFormatter::applyWritingPattern() {
+  if (holdsWritingPattern_) return;
   format_->applyPattern(pattern_);
+  holdsWritingPattern_ = true;
 }
 
 std::optional<DatePoint> DateFormatter::parse(const icu::UnicodeString& text) {
@@ -74,18 +100,23 @@ std::optional<DatePoint> DateFormatter::parse(const icu::UnicodeString& text) {
   if (parseCalendar_->getTimeZone() != *zone_) parseCalendar_->setTimeZone(*zone_);
   parseCalendar_->clear();
   parseCalendar_->set(2000, UCAL_JANUARY, 1, 0, 0, 0);
+  if (holdsWritingPattern_ && hasNoBreakSpace(pattern_)) applyReadingPattern();
+  const icu::UnicodeString read = hasNoBreakSpace(text) ? withPlainBlanks(text) : text;
   icu::ParsePosition position(0);
-  format_->parse(text, *parseCalendar_, position);
-  if (position.getErrorIndex() >= 0 || position.getIndex() != text.length()) return std::nullopt;
+  format_->parse(read, *parseCalendar_, position);
+  if (position.getErrorIndex() >= 0 || position.getIndex() != read.length()) return std::nullopt;
   UErrorCode status = U_ZERO_ERROR;
   const DatePoint point = parseCalendar_->getTime(status);  // fails for 2018-02-30 and the like
   if (U_FAILURE(status)) return std::nullopt;
   return point;
 }
 
-void DateFormatter::format(DatePoint point, icu::UnicodeString& out) const { format_->format(point, out); }
+void DateFormatter::format(DatePoint point, icu::UnicodeString& out) {
+  applyWritingPattern();
+  format_->format(point, out);
+}
 
-std::string DateFormatter::format(DatePoint point) const {
+std::string DateFormatter::format(DatePoint point) {
   icu::UnicodeString text;
   format(point, text);
   std::string utf8;

@@ -10,6 +10,10 @@
 // a time of day is read as that time on that day. Two-digit years are read in the century
 // that starts 80 years before the environment's "now".
 //
+// The locale's styles put a narrow no-break space (U+202F) before AM/PM and no-break spaces
+// elsewhere, which nobody types: reading treats them and the plain blank as the same
+// character, in the pattern and in the text. Writing keeps the locale's own characters.
+//
 // Setting styles or a pattern is cheap (the locale's style patterns are looked up once per
 // formatter), so one formatter can be reconfigured for every attempt of a cascade.
 #pragma once
@@ -60,18 +64,22 @@ class DateFormatter {
   /// pattern and names a valid date.
   std::optional<DatePoint> parse(const icu::UnicodeString& text);
   /// `point` written with the current pattern, as UTF-8.
-  std::string format(DatePoint point) const;
+  std::string format(DatePoint point);
   /// `point` written with the current pattern, appended to `out`.
-  void format(DatePoint point, icu::UnicodeString& out) const;
+  void format(DatePoint point, icu::UnicodeString& out);
 
  private:
+  void applyReadingPattern();
+  void applyWritingPattern();
+
   Style dateStyle_ = None;
   Style timeStyle_ = None;
   bool customPattern_ = false;
   icu::UnicodeString pattern_;
   icu::Locale locale_;
   std::unique_ptr<icu::TimeZone> zone_;
-  std::unique_ptr<icu::SimpleDateFormat> format_;
+  std::unique_ptr<icu::SimpleDateFormat> format_;  // holds the reading pattern until a write
+  bool holdsWritingPattern_ = false;  // format_ holds pattern_ itself rather than its folded form
   std::unique_ptr<icu::Calendar> parseCalendar_;  // reset to the default day before each parse
   std::array<std::optional<icu::UnicodeString>, 16> stylePatterns_;  // [date * 4 + time]
 };

@@ -81,6 +81,9 @@ const ReadCase kReadCases[] = {
     {"en_US", T, "8:13:01" + nb + "PM", "2000-01-01 20:13:01 -0500"},
     {"en_US", T, "8:13" + nb + "PM", "2000-01-01 20:13:00 -0500"},
     {"en_US", T, "8:13:01" + nb + "PM PST", "2000-01-01 23:13:01 -0500"},
+    // ... and the same styles typed with a plain blank, as people type them.
+    {"en_US", T, "8:13:01 PM PST", "2000-01-01 23:13:01 -0500"},
+    {"en_US", T, "8:13:01 PM EDT", "2000-01-01 19:13:01 -0500"},
     {"en_US", T, "25:00", "none"},
     {"en_US", T, "20:13:01x", "none"},
     {"en_US", T, "20:60", "none"},
@@ -94,6 +97,8 @@ const ReadCase kReadCases[] = {
     {"en_US", DT, "8/16/18, 8:13:01" + nb + "PM", "2018-08-16 20:13:01 -0400"},
     {"en_US", DT, "Aug 16, 2018, 8:13" + nb + "PM", "2018-08-16 20:13:00 -0400"},
     {"en_US", DT, "August 16, 2018 at 8:13:01" + nb + "PM EDT", "2018-08-16 20:13:01 -0400"},
+    {"en_US", DT, "8/16/18, 8:13 PM", "2018-08-16 20:13:00 -0400"},
+    {"en_US", DT, "Aug 16, 2018, 8:13:01 PM", "2018-08-16 20:13:01 -0400"},
     // ... then the date part read alone and the eight standard forms.
     {"en_US", DT, "2018-08-16 8:13 pm", "2018-08-16 20:13:00 -0400"},
     {"en_US", DT, "8/16/18 20:13", "2018-08-16 20:13:00 -0400"},
