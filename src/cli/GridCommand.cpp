@@ -1,9 +1,11 @@
 // quarlo-cli grid OPSFILE: the clipboard data workspace without a window. Standard input is
-// the clipboard text (read as a Refresh reads it); the records of OPSFILE are performed in
+// the clipboard text (read as a Refresh reads it; bytes that are not UTF-8 become U+FFFD, as
+// a clipboard only ever holds text); the records of OPSFILE are performed in
 // order as restoring a clipboard job performs them; standard output gets the joined text when
 // the last record is a Join, else the grid as a JSON list of rows. A record that reports an
 // error (the status line turns red) is named on standard error and the exit status is 1; the
-// remaining records still run, as they would in the window.
+// remaining records still run, as they would in the window. A text the workspace refuses to
+// read (too long) is an error too: the grid is then empty, which must not pass for success.
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -18,6 +20,7 @@
 #include "clipboard/UndoHistory.h"
 #include "model/JobFile.h"
 #include "model/OperationCode.h"
+#include "model/Utf8.h"
 
 namespace quarlo::cli {
 
@@ -69,10 +72,15 @@ int runGrid(CommandContext& context, const std::string& opsPath) {
   CommandLineWindow window;
   UndoHistory undo;
   ClipboardWorkspace workspace(ClipboardWindowServices{window, undo, window, window, window});
-  window.clipboardText = std::string(std::istreambuf_iterator<char>(context.in), std::istreambuf_iterator<char>());
+  window.clipboardText =
+      utf8::validated(std::string(std::istreambuf_iterator<char>(context.in), std::istreambuf_iterator<char>()));
   workspace.refreshDataFromClipboard();
 
   int status = exitstatus::Success;
+  if (!window.problems.empty()) {
+    printError(context.err, "standard input: " + window.problems);
+    status = exitstatus::LogHasProblems;
+  }
   const std::vector<OperationRecord>& records = *operations.value;
   for (std::size_t i = 0; i < records.size(); ++i) {
     window.problems.clear();

@@ -43,6 +43,11 @@ inline char32_t decode(std::string_view text, std::size_t& i) {
   return cp;
 }
 
+/// `bytes` as well-formed UTF-8: every ill-formed or truncated sequence (its maximal part)
+/// becomes U+FFFD, as text from outside (standard input, a clipboard) must be valid before
+/// the core treats it as text.
+std::string validated(std::string_view bytes);
+
 /// Appends the UTF-8 form of `cp` to `out`.
 inline void append(std::string& out, char32_t cp) {
   if (cp < 0x80) {
