@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -17,6 +18,7 @@
 #include "cli/Commands.h"
 #include "cli/JobInputs.h"
 #include "cli/SavedJobs.h"
+#include "engine/JobLog.h"
 #include "engine/PrepFiles.h"
 #include "model/JobFile.h"
 #include "model/MemoryUserDefaults.h"
@@ -87,6 +89,11 @@ int run(CommandContext& context, const std::string& jobPath, const std::string& 
   MemoryUserDefaults defaults(job->defaults);
   RunLoopDispatcher owner;
   PrepContext prep;
+  // Every entry of this run, kept here: the log file may be shared with another run started
+  // meanwhile, or may not be writable at all, and the list in memory does not keep entries
+  // past its cap. Filled on the run's thread, read after it is joined.
+  std::vector<LogEntry> runLog;
+  prep.prepLog.setEntryObserver([&runLog](const LogEntry& entry) { runLog.push_back(entry); });
   prep.inputFilesArray = job->inputFiles;
   prep.dispatcher = &owner;
   prep.userDefaults = &defaults;
@@ -102,13 +109,9 @@ int run(CommandContext& context, const std::string& jobPath, const std::string& 
   thread.join();
   owner.runPending();
 
-  // The run emptied the log file when it started and appended its log at the end (and at
-  // every cap on the way), so the file holds exactly this run's log.
-  const std::filesystem::path logFile = prep.prepLog.logFilePath();
-  if (std::FILE* file = std::fopen(logFile.c_str(), "rb")) {
-    char block[16384];
-    for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) context.err.write(block, static_cast<std::streamsize>(n));
-    std::fclose(file);
+  // As the log file has it: one entry a line, without the notes about the log itself.
+  for (const LogEntry& entry : runLog) {
+    if (entry.level != logLevel::LogNote && !entry.text.empty()) context.err << entry.text << '\n';
   }
   return statusForRunLog(prep.prepLog.atLeastOneError() || prep.prepLog.atLeastOneWarning());
 }

@@ -86,8 +86,14 @@ void JobLog::addEntryToPrepLog(std::int64_t level, std::string_view text) {
   addEntryLocked(level, text);
 }
 
+void JobLog::setEntryObserver(std::function<void(const LogEntry&)> observe) {
+  std::lock_guard lock(mutex_);
+  observeEntry_ = std::move(observe);
+}
+
 void JobLog::addEntryLocked(std::int64_t level, std::string_view text) {
   prepLogArray_.push_back(LogEntry{level, std::string(text)});
+  if (observeEntry_) observeEntry_(prepLogArray_.back());
   switch (level) {
     case logLevel::Info:
     case logLevel::LogNote: atLeastOneInfo_ = true; break;

@@ -51,6 +51,11 @@ class JobLog {
   /// Where performAddToImportLog sends its refresh request, and what the refresh does
   /// (reloadLogTableView). Without a dispatcher no refresh is requested.
   void setReloadLogTableView(MainThreadDispatcher* dispatcher, std::function<void()> reload);
+  /// Calls `observe` with every entry as it joins the list, on the thread that adds it and
+  /// under the log's lock (so it must not call back into the log). For a caller that needs
+  /// every entry of a run, which the list alone does not keep past its cap and the log file
+  /// does not keep when another run shares it. Set before any run starts.
+  void setEntryObserver(std::function<void(const LogEntry&)> observe);
 
   /// Adds an entry, folding a text equal to the last entry's into the repeat count; a
   /// missing text is ignored.
@@ -91,6 +96,7 @@ class JobLog {
 
   MainThreadDispatcher* dispatcher_ = nullptr;  // set once, before any run starts
   std::function<void()> reload_;
+  std::function<void(const LogEntry&)> observeEntry_;
   std::atomic<bool> refreshPending_{false};     // a refresh is queued and has not run yet
 };
 

@@ -2,13 +2,15 @@
 //   cmd          the arguments, one line, as a shell would read them; {CASE} stands for the
 //                case folder, {TMP} for a fresh temporary folder (also QUARLO_HOME and the
 //                working directory)
+//   tmp/         optional: files copied into {TMP} first (a data folder in a given state)
 //   setup        optional: quarlo-cli argument lines run first, in order, in the same {TMP}
 //                (for a case that needs a saved job); each must exit 0, their output is dropped
 //   stdin        optional: standard input (else empty)
 //   expout       expected standard output; when absent, `expout-lines` may list lines that
 //                must each appear in it (for texts such as --help that grow with every
 //                subcommand); with neither, standard output must be empty
-//   experr       optional: expected standard error (else not compared)
+//   experr       optional: expected standard error (else not compared); or experr-lines,
+//                lines that must each appear in it (for logs that carry the time)
 //   status       the expected exit status
 //   expected/    optional: the files the command must leave in {TMP}/out/, no more, no fewer
 // In what the command prints, the actual temporary and case folders are written back as
@@ -77,6 +79,14 @@ int runCli(const fs::path& tmp, const std::string& arguments, const fs::path& in
   return std::system(command.c_str());
 }
 
+/// Every line of `wanted` appears as a whole line of `text`.
+void expectLines(const std::string& text, const std::string& wanted) {
+  std::istringstream lines(wanted);
+  const std::string all = "\n" + text;
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_NE(all.find("\n" + line + "\n"), std::string::npos) << "missing line: " << line << "\nin:\n" << text;
+}
+
 class CliCase : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(CliCase, MatchesItsGoldenFiles) {
@@ -90,6 +100,9 @@ TEST_P(CliCase, MatchesItsGoldenFiles) {
   const auto substituted = [&](const std::string& text) {
     return replaceAll(replaceAll(text, "{CASE}", caseFolder.string()), "{TMP}", tmp.string());
   };
+  if (fs::is_directory(caseFolder / "tmp")) {
+    fs::copy(caseFolder / "tmp", tmp, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
   if (fs::exists(caseFolder / "setup")) {
     std::istringstream lines(readWholeFile(caseFolder / "setup"));
     for (std::string line; std::getline(lines, line);) {
@@ -117,15 +130,14 @@ TEST_P(CliCase, MatchesItsGoldenFiles) {
   if (fs::exists(caseFolder / "expout")) {
     EXPECT_EQ(out, readWholeFile(caseFolder / "expout"));
   } else if (fs::exists(caseFolder / "expout-lines")) {
-    std::istringstream wanted(readWholeFile(caseFolder / "expout-lines"));
-    const std::string lines = "\n" + out;
-    for (std::string line; std::getline(wanted, line);)
-      EXPECT_NE(lines.find("\n" + line + "\n"), std::string::npos) << "missing line: " << line << "\nin:\n" << out;
+    expectLines(out, readWholeFile(caseFolder / "expout-lines"));
   } else {
     EXPECT_EQ(out, "");
   }
   if (fs::exists(caseFolder / "experr")) {
     EXPECT_EQ(err, readWholeFile(caseFolder / "experr"));
+  } else if (fs::exists(caseFolder / "experr-lines")) {
+    expectLines(err, readWholeFile(caseFolder / "experr-lines"));
   }
 
   const fs::path expected = caseFolder / "expected";
