@@ -25,39 +25,65 @@ bool FileSink::writeText(std::string_view text) { return put(text, false); }
 bool FileSink::writeSeparator(std::string_view separator) { return put(separator, true); }
 
 void FileSink::lineWritten() {
-  if (fd_ >= 0) ++statistics_.linesWritten;
+  if (fd_ < 0) return;
+  // The line's text went out already when its put() filled the buffer.
+  if (pieces_.empty()) {
+    ++statistics_.linesWritten;
+    return;
+  }
+  pieces_.back().endsLine = true;
 }
 
-bool FileSink::complete() { return flush(false); }
+bool FileSink::complete() { return flush(); }
 
 bool FileSink::put(std::string_view text, bool separator) {
   if (fd_ < 0) return true;
-  statistics_.bytesWritten += FieldsAndLinesParser::encodeString(
-      text, settings_.encodeEncoding, encodeErrorReplacement_, statistics_.charactersEncoded, buffer_);
-  return buffer_.size() < kBufferSize || flush(separator);
+  std::int64_t characters = 0;
+  FieldsAndLinesParser::encodeString(text, settings_.encodeEncoding, encodeErrorReplacement_, characters, buffer_);
+  pieces_.push_back(Piece{buffer_.size(), characters, separator, false});
+  return buffer_.size() < kBufferSize || flush();
 }
 
-bool FileSink::flush(bool separator) {
+bool FileSink::flush() {
   if (fd_ < 0) return true;
-  std::string_view bytes = buffer_;
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+  std::size_t written = 0;
+  int error = 0;
+  while (written < buffer_.size()) {
+    const ssize_t n = ::write(fd_, buffer_.data() + written, buffer_.size() - written);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      const int error = errno;
-      buffer_.clear();
-      log_.performAddToImportLog(
-          logLevel::Error,
-          localizedFormat(separator ? "Could not write line separator to \"%@\" [errno %d]"
-                                    : "Could not write to \"%@\" [errno %d]",
-                          {path_, error}));
-      fd_ = -1;  // what was written stays; nothing more goes to the file
-      return false;
+      error = errno;
+      break;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+    written += static_cast<std::size_t>(n);
+  }
+  countWritten(written);
+  const bool failed = written < buffer_.size();
+  bool inSeparator = false;
+  for (const Piece& piece : pieces_) {
+    if (piece.end > written) {
+      inSeparator = piece.separator;
+      break;
+    }
   }
   buffer_.clear();
-  return true;
+  pieces_.clear();
+  if (!failed) return true;
+  log_.performAddToImportLog(logLevel::Error,
+                             localizedFormat(inSeparator ? "Could not write line separator to \"%@\" [errno %d]"
+                                                         : "Could not write to \"%@\" [errno %d]",
+                                             {path_, error}));
+  fd_ = -1;  // what was written stays; nothing more goes to the file
+  return false;
+}
+
+void FileSink::countWritten(std::size_t written) {
+  statistics_.bytesWritten += static_cast<std::int64_t>(written);
+  for (const Piece& piece : pieces_) {
+    if (piece.end > written) break;
+    statistics_.charactersEncoded += piece.characters;
+    if (piece.endsLine) ++statistics_.linesWritten;
+  }
 }
 
 }  // namespace quarlo

@@ -1,11 +1,13 @@
 // The sink of a job run: output lines encoded into a buffer and written to the temporary
 // file in large blocks, so that a run makes one write call per 64 KiB rather than one per
-// line. The file's counters (bytes written, characters encoded, lines written) are kept as
-// the text is encoded.
+// line. The file's counters (bytes written, characters encoded, lines written) count what
+// reached the file: they are added when a block is written, so a write that fails part way
+// (a full disk) leaves them at the lines that were written whole.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/LineSink.h"
 #include "engine/RunStatistics.h"
@@ -30,17 +32,29 @@ class FileSink : public LineSink {
  private:
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
-  /// Encodes `text` into the buffer and writes the buffer out once it is full. `separator`
-  /// chooses the message of a failed write.
+  /// Encodes `text` into the buffer and writes the buffer out once it is full.
   bool put(std::string_view text, bool separator);
-  bool flush(bool separator);
+  /// Writes the buffer out; on failure logs it, naming a line separator when the failure
+  /// fell inside one, and writes nothing more.
+  bool flush();
+  /// Adds the counters of the first `written` bytes of the buffer.
+  void countWritten(std::size_t written);
+
+  // One put() of text or separator in the buffer.
+  struct Piece {
+    std::size_t end;          // offset in the buffer just past the piece
+    std::int64_t characters;  // clusters encoded into it
+    bool separator;           // an output line separator rather than a line's text
+    bool endsLine;            // the last piece of a written line
+  };
 
   int fd_;
   std::string path_;
   std::string encodeErrorReplacement_;
   RunStatistics& statistics_;
   JobLog& log_;
-  std::string buffer_;  // encoded bytes not yet written
+  std::string buffer_;         // encoded bytes not yet written
+  std::vector<Piece> pieces_;  // what the buffer holds, in order
 };
 
 }  // namespace quarlo
