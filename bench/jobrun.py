@@ -126,11 +126,11 @@ def date_job(work, rows):
     peer, task, cmd, out = next(r for r in rows if r[1] == "a")
     job = f"{work}/job-a.json"
     dated = f"{work}/job-a-dates.json"
-    spec = json.load(open(job))
-    ops = spec["inputFiles"][0]["Operations"]
+    job_data = json.load(open(job))
+    ops = job_data["inputFiles"][0]["Operations"]
     ops.insert(1, {"Code": 303, "IntArg1": 0, "IntArg2": 1, "IntArg3": 1, "Arg1": "7"})
     ops[-1]["Arg4"] = "quarlo.a-dates.out"
-    json.dump(spec, open(dated, "w"))
+    json.dump(job_data, open(dated, "w"))
     # The header's "order_date" is no date: its warning makes the run exit with 1, as it should.
     dated_cmd = cmd.replace(shlex.quote(job), shlex.quote(dated))
     return ("quarlo", "a+dates", f"{{ {dated_cmd}; }} || [ $? -eq 1 ]",
