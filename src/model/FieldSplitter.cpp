@@ -12,6 +12,8 @@
 #endif
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "model/Graphemes.h"
 
@@ -195,8 +197,99 @@ void splitWithQuote(std::string_view line, Fields& fields, const Needle& separat
   fields.endField();
 }
 
+// True for a byte the single-byte scan below can take as a separator or quote: one ASCII
+// character that is neither NUL (the padding of the last block) nor CR or LF (which hold
+// together as CR LF), so it is a whole cluster wherever both its neighbours are ASCII.
+bool isPlainByte(std::string_view text) {
+  if (text.size() != 1) return false;
+  const auto c = static_cast<unsigned char>(text[0]);
+  return c != 0 && c < 0x80 && c != '\r' && c != '\n';
+}
+
+// The positions of `separator` and `quote` among the 64 bytes at `block`, one bit per byte.
+// A `quote` of NUL never matches (the padding of the last block is NUL).
+struct BlockMasks {
+  std::uint64_t separators = 0;
+  std::uint64_t quotes = 0;
+};
+
+BlockMasks blockMasks(const char* block, char separator, char quote) {
+  BlockMasks masks;
+#if defined(__SSE2__)
+  const __m128i sep = _mm_set1_epi8(separator);
+  const __m128i quo = _mm_set1_epi8(quote);
+  for (int k = 0; k < 4; ++k) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * k));
+    const auto s = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, sep)));
+    const auto q = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quo)));
+    masks.separators |= static_cast<std::uint64_t>(s) << (16 * k);
+    masks.quotes |= static_cast<std::uint64_t>(q) << (16 * k);
+  }
+  if (quote == '\0') masks.quotes = 0;
+#else
+  for (int i = 0; i < 64; ++i) {
+    if (block[i] == separator) masks.separators |= std::uint64_t{1} << i;
+    if (quote != '\0' && block[i] == quote) masks.quotes |= std::uint64_t{1} << i;
+  }
+#endif
+  return masks;
+}
+
+// The splitter for a separator and a quote of one plain byte each (`quote` NUL when there is
+// none), the everyday case: the line's separator and quote bytes are found 64 at a time, and
+// the cluster rules are asked only about a byte with a non-ASCII neighbour. The steps taken
+// at each separator and quote are those of splitWithQuote.
+template <typename Fields>
+void splitPlainBytes(std::string_view line, Fields& fields, char separator, char quote) {
+  constexpr std::size_t kBlock = 64;
+  const std::size_t n = line.size();
+  const auto whole = [line, n](std::size_t at) {
+    const auto before = at > 0 ? static_cast<unsigned char>(line[at - 1]) : 0;
+    const auto after = at + 1 < n ? static_cast<unsigned char>(line[at + 1]) : 0;
+    return ((before | after) & 0x80) == 0 || graphemes::isWholeCluster(line, at, at + 1);
+  };
+  bool inQuotes = false;
+  std::size_t pending = 0;  // start of the bytes not yet copied into the field
+  alignas(16) char last[kBlock];
+  for (std::size_t base = 0; base < n; base += kBlock) {
+    const char* block = line.data() + base;
+    if (n - base < kBlock) {
+      std::memset(last, 0, kBlock);
+      std::memcpy(last, block, n - base);
+      block = last;
+    }
+    const BlockMasks masks = blockMasks(block, separator, quote);
+    for (std::uint64_t hits = masks.separators | masks.quotes; hits != 0; hits &= hits - 1) {
+      const auto bit = static_cast<unsigned>(__builtin_ctzll(hits));
+      const std::size_t at = base + bit;
+      if (at < pending || !whole(at)) continue;  // inside a doubled quote, or not a cluster of its own
+      if ((masks.quotes >> bit) & 1) {
+        const std::size_t after = at + 1;
+        if (inQuotes && after < n && line[after] == quote && whole(after)) {
+          fields.addSlice(pending, after);  // keeps one of the two quotes
+          pending = after + 1;
+        } else {
+          fields.addSlice(pending, at);
+          inQuotes = !inQuotes;
+          pending = after;
+        }
+      } else if (!inQuotes) {
+        fields.addSlice(pending, at);
+        fields.endField();
+        pending = at + 1;
+      }
+    }
+  }
+  fields.addSlice(pending, n);
+  fields.endField();
+}
+
 template <typename Fields>
 void split(std::string_view line, Fields& fields, std::string_view separatorString, std::string_view quoteString) {
+  if (isPlainByte(separatorString) && (quoteString.empty() || (isPlainByte(quoteString) && quoteString != separatorString))) {
+    splitPlainBytes(line, fields, separatorString[0], quoteString.empty() ? '\0' : quoteString[0]);
+    return;
+  }
   const Needle quote(line, quoteString);
   // A separator equal to the quote is always taken as the quote, which is tested first.
   const Needle separator(line, separatorString == quoteString ? std::string_view{} : separatorString);
