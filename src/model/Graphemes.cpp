@@ -32,6 +32,19 @@ std::uint8_t propertyFromIcu(char32_t cp) {
   return value;
 }
 
+// The property of a code point above the BMP. A text holds few distinct ones (a handful of
+// emoji, each many times), so the last answers are kept per thread, one slot per low bits.
+std::uint8_t supplementaryProperty(char32_t cp) {
+  struct Slot {
+    char32_t cp = 0;  // 0 is below the BMP's end, so an empty slot never matches
+    std::uint8_t value = 0;
+  };
+  thread_local std::array<Slot, 64> slots{};
+  Slot& slot = slots[cp & 63];
+  if (slot.cp != cp) slot = {cp, propertyFromIcu(cp)};
+  return slot.value;
+}
+
 const std::array<std::uint8_t, 0x10000>& bmpTable() {
   static const auto table = [] {
     auto t = std::make_unique<std::array<std::uint8_t, 0x10000>>();
@@ -41,12 +54,12 @@ const std::array<std::uint8_t, 0x10000>& bmpTable() {
   return *table;
 }
 
-std::uint8_t property(char32_t cp) { return cp < 0x10000 ? bmpTable()[cp] : propertyFromIcu(cp); }
+std::uint8_t property(char32_t cp) { return cp < 0x10000 ? bmpTable()[cp] : supplementaryProperty(cp); }
 
 enum class Pair { kBreak, kJoin, kNeedsContext };
 
 // The pair rules of extended grapheme clusters that look only at the two neighbours.
-Pair pairRule(std::uint8_t before, std::uint8_t after) {
+constexpr Pair pairRule(std::uint8_t before, std::uint8_t after) {
   const unsigned a = before & ~kExtPictBit;
   const unsigned b = after & ~kExtPictBit;
   if (a == U_GCB_CR && b == U_GCB_LF) return Pair::kJoin;
@@ -68,26 +81,26 @@ Pair pairRule(std::uint8_t before, std::uint8_t after) {
 constexpr unsigned kGcbBits = 5;
 static_assert(U_GCB_COUNT <= (1 << kGcbBits));
 
-std::size_t pairIndex(std::uint8_t before, std::uint8_t after) {
+constexpr std::size_t pairIndex(std::uint8_t before, std::uint8_t after) {
   return ((before & 0x1Fu) << (kGcbBits + 1)) | ((after & 0x1Fu) << 1) | ((after & kExtPictBit) != 0 ? 1u : 0u);
 }
 
-const std::array<Pair, 1u << (2 * kGcbBits + 1)>& pairTable() {
-  static const auto table = [] {
-    std::array<Pair, 1u << (2 * kGcbBits + 1)> t{};
-    for (unsigned a = 0; a < (1u << kGcbBits); ++a) {
-      for (unsigned b = 0; b < (1u << kGcbBits); ++b) {
-        for (unsigned ext = 0; ext < 2; ++ext) {
-          const auto before = static_cast<std::uint8_t>(a);
-          const auto after = static_cast<std::uint8_t>(b | (ext ? kExtPictBit : 0));
-          t[pairIndex(before, after)] = pairRule(before, after);
-        }
+// Built while compiling, so a lookup is a plain load with no first-use check.
+constexpr std::array<Pair, 1u << (2 * kGcbBits + 1)> kPairTable = [] {
+  std::array<Pair, 1u << (2 * kGcbBits + 1)> t{};
+  for (unsigned a = 0; a < (1u << kGcbBits); ++a) {
+    for (unsigned b = 0; b < (1u << kGcbBits); ++b) {
+      for (unsigned ext = 0; ext < 2; ++ext) {
+        const auto before = static_cast<std::uint8_t>(a);
+        const auto after = static_cast<std::uint8_t>(b | (ext ? kExtPictBit : 0));
+        t[pairIndex(before, after)] = pairRule(before, after);
       }
     }
-    return t;
-  }();
-  return table;
-}
+  }
+  return t;
+}();
+
+const std::array<Pair, 1u << (2 * kGcbBits + 1)>& pairTable() { return kPairTable; }
 
 Pair pairOf(std::uint8_t before, std::uint8_t after) { return pairTable()[pairIndex(before, after)]; }
 
@@ -193,7 +206,7 @@ bool isSingleCluster(std::string_view text) { return !text.empty() && clusterEnd
 std::size_t countClusters(std::string_view text) {
   const std::array<std::uint8_t, 0x10000>& bmp = bmpTable();
   const auto& pairs = pairTable();
-  const auto propertyOf = [&bmp](char32_t cp) { return cp < 0x10000 ? bmp[cp] : propertyFromIcu(cp); };
+  const auto propertyOf = [&bmp](char32_t cp) { return cp < 0x10000 ? bmp[cp] : supplementaryProperty(cp); };
   const std::size_t n = text.size();
   std::size_t count = 0;
   std::size_t pos = 0;  // always at a cluster boundary here
