@@ -213,7 +213,7 @@ struct BlockMasks {
   std::uint64_t quotes = 0;
 };
 
-BlockMasks blockMasks(const char* block, char separator, char quote) {
+[[gnu::always_inline]] inline BlockMasks blockMasks(const char* block, char separator, char quote) {
   BlockMasks masks;
 #if defined(__SSE2__)
   const __m128i sep = _mm_set1_epi8(separator);

@@ -178,6 +178,22 @@ std::size_t clusterEnd(std::string_view text, std::size_t pos) {
 
 bool isWholeClusterSlow(std::string_view text, std::size_t begin, std::size_t end) {
   if (begin >= end) return false;
+  // One ASCII character other than CR and LF (a separator or quote beside a non-ASCII letter):
+  // with an ASCII neighbour it always breaks, so only a non-ASCII side is looked up.
+  if (const auto c = static_cast<unsigned char>(text[begin]); end == begin + 1 && c < 0x80 && c != '\r' && c != '\n') {
+    const std::uint8_t self = bmpTable()[c];
+    Pair atBegin = Pair::kBreak;
+    Pair atEnd = Pair::kBreak;
+    if (begin > 0 && static_cast<unsigned char>(text[begin - 1]) >= 0x80) {
+      atBegin = pairOf(property(codePointBefore(text, begin)), self);
+    }
+    if (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) {
+      std::size_t next = end;
+      atEnd = pairOf(self, property(utf8::decode(text, next)));
+    }
+    if (atBegin == Pair::kJoin || atEnd == Pair::kJoin) return false;
+    if (atBegin == Pair::kBreak && atEnd == Pair::kBreak) return true;
+  }
   const Pair atBegin = boundaryAt(text, begin);
   const Pair atEnd = boundaryAt(text, end);
   if (atBegin == Pair::kJoin || atEnd == Pair::kJoin) return false;
