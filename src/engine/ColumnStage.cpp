@@ -198,8 +198,10 @@ void ColumnStage::joinOutput(std::string& outputLine) const {
   for (const OutputField& field : output_) room += field.quoted ? field.text.size() * 2 + 2 : field.text.size();
   outputLine.resize(room + kQuotedFieldSlack);
   char* out = outputLine.data();
+  // A separator of one byte (the usual case) is stored, not copied by a call.
+  const bool oneByte = separator.size() == 1;
   for (std::size_t i = 0; i < output_.size(); ++i) {
-    if (i > 0) out = std::copy(separator.begin(), separator.end(), out);
+    if (i > 0) out = oneByte ? (*out = separator[0], out + 1) : std::copy(separator.begin(), separator.end(), out);
     const std::string_view text = output_[i].text;
     out = output_[i].quoted ? writeQuotedField(out, text) : std::copy(text.begin(), text.end(), out);
   }
