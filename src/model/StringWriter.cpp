@@ -114,6 +114,12 @@ std::int64_t FieldsAndLinesParser::encodeString(std::string_view text, std::int6
   const std::size_t before = out.size();
   if (text.empty()) return 0;
   if (encoding == kUtf8) {
+    // One ASCII byte (a line separator, written once per line) is one cluster.
+    if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) {
+      ++encodedCharacters;
+      if (text[0] != '\0') out.push_back(text[0]);
+      return static_cast<std::int64_t>(out.size() - before);
+    }
     encodedCharacters += static_cast<std::int64_t>(graphemes::countClusters(text));
     appendWithoutNuls(out, text);
     return static_cast<std::int64_t>(out.size() - before);
