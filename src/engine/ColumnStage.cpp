@@ -2,6 +2,7 @@
 #include "engine/ColumnStage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -29,6 +30,21 @@ IndexSet columnList(const OperationRecord& record) {
 // Bytes a quoted field may write past its own end (at most one block).
 constexpr std::size_t kQuotedFieldSlack = 16;
 
+template <typename Word>
+Word loadWord(const char* at) {
+  Word word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// True when one of the bytes of `word` is a double quote (a zero byte after the xor).
+template <typename Word>
+bool hasQuoteByte(Word word) {
+  constexpr Word kOnes = static_cast<Word>(~Word{0}) / 0xFF;
+  const Word x = word ^ static_cast<Word>(kOnes * '"');
+  return ((x - kOnes) & ~x & static_cast<Word>(kOnes * 0x80)) != 0;
+}
+
 // Writes `field` between double quotes with every quote in it doubled (the add-quotes rule)
 // at `out`, which has room for twice the field, two quotes and kQuotedFieldSlack; returns the
 // end. Sixteen bytes without a quote are copied at a time.
@@ -53,20 +69,26 @@ char* writeQuotedField(char* out, std::string_view field) {
     *out++ = '"';
     in += through;
   }
-  // The last bytes (most fields are shorter than sixteen) go through one block as well, read
-  // from a copy; the block may write past them into the slack the caller leaves.
-  if (in < end) {
-    alignas(16) char tail[16] = {};
-    const auto left = static_cast<std::size_t>(end - in);
-    std::memcpy(tail, in, left);
-    const __m128i block = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
-    if ((_mm_movemask_epi8(_mm_cmpeq_epi8(block, quote)) & ((1 << left) - 1)) == 0) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
+#endif
+  // The last bytes (most fields are shorter than sixteen) as two words that may overlap, read
+  // and written whole when neither holds a quote.
+  if (const auto left = static_cast<std::size_t>(end - in); left >= 8 && left <= 16) {
+    const std::uint64_t head = loadWord<std::uint64_t>(in), last = loadWord<std::uint64_t>(end - 8);
+    if (!hasQuoteByte(head) && !hasQuoteByte(last)) {
+      std::memcpy(out, &head, 8);
+      std::memcpy(out + left - 8, &last, 8);
+      out += left;
+      in = end;
+    }
+  } else if (left >= 4) {
+    const std::uint32_t head = loadWord<std::uint32_t>(in), last = loadWord<std::uint32_t>(end - 4);
+    if (!hasQuoteByte(head) && !hasQuoteByte(last)) {
+      std::memcpy(out, &head, 4);
+      std::memcpy(out + left - 4, &last, 4);
       out += left;
       in = end;
     }
   }
-#endif
   for (; in < end; ++in) {
     *out++ = *in;
     if (*in == '"') *out++ = '"';
