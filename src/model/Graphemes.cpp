@@ -133,6 +133,22 @@ Pair boundaryAt(std::string_view text, std::size_t pos) {
   return pairOf(property(codePointBefore(text, pos)), property(utf8::decode(text, next)));
 }
 
+// utf8::decode with the one-byte and two-byte forms (ASCII and the Latin, Greek and Cyrillic
+// letters and combining marks) taken first, for the cluster count's walk.
+[[gnu::always_inline]] inline char32_t decodeShortFirst(std::string_view text, std::size_t& i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  if (lead < 0x80) {
+    ++i;
+    return lead;
+  }
+  if (lead >= 0xC0 && lead < 0xE0 && i + 2 <= text.size()) {
+    const char32_t cp = (static_cast<char32_t>(lead & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
+    i += 2;
+    return cp;
+  }
+  return utf8::decode(text, i);
+}
+
 // The first byte at or after `pos` that is not ASCII or is a CR, or the end of `text`.
 std::size_t nextJoinableByte(std::string_view text, std::size_t pos) {
   const std::size_t n = text.size();
@@ -238,12 +254,12 @@ std::size_t countClusters(std::string_view text) {
     // From there, one code point at a time and one pair rule per neighbour pair, until a
     // boundary before plain ASCII hands back to the block scan.
     std::size_t clusterStart = pos;
-    std::uint8_t before = propertyOf(utf8::decode(text, pos));
+    std::uint8_t before = propertyOf(decodeShortFirst(text, pos));
     ++count;
     while (pos < n) {
       const auto lead = static_cast<unsigned char>(text[pos]);
       std::size_t next = pos;
-      const std::uint8_t after = propertyOf(utf8::decode(text, next));
+      const std::uint8_t after = propertyOf(decodeShortFirst(text, next));
       const Pair rule = pairs[pairIndex(before, after)];
       if (rule == Pair::kNeedsContext) {
         pos = clusterEnd(text, clusterStart);
