@@ -27,9 +27,6 @@ IndexSet columnList(const OperationRecord& record) {
   return columns;
 }
 
-// Bytes a quoted field may write past its own end (at most one block).
-constexpr std::size_t kQuotedFieldSlack = 16;
-
 template <typename Word>
 Word loadWord(const char* at) {
   Word word;
@@ -46,8 +43,8 @@ bool hasQuoteByte(Word word) {
 }
 
 // Writes `field` between double quotes with every quote in it doubled (the add-quotes rule)
-// at `out`, which has room for twice the field, two quotes and kQuotedFieldSlack; returns the
-// end. Sixteen bytes without a quote are copied at a time.
+// at `out`, which has room for twice the field and two quotes; returns the end. Sixteen bytes
+// without a quote are copied at a time.
 char* writeQuotedField(char* out, std::string_view field) {
   *out++ = '"';
   const char* in = field.data();
@@ -218,7 +215,7 @@ void ColumnStage::joinOutput(std::string& outputLine) const {
   const std::string_view separator = settings_.outputColumnSeparator;
   std::size_t room = output_.empty() ? 0 : separator.size() * (output_.size() - 1);
   for (const OutputField& field : output_) room += field.quoted ? field.text.size() * 2 + 2 : field.text.size();
-  outputLine.resize(room + kQuotedFieldSlack);
+  outputLine.resize(room);
   char* out = outputLine.data();
   // A separator of one byte (the usual case) is stored, not copied by a call.
   const bool oneByte = separator.size() == 1;
