@@ -100,6 +100,10 @@ class StringFields {
     }
   }
   void endField() { field_ = nullptr; }
+  void addField(std::size_t from, std::size_t to) {
+    addSlice(from, to);
+    endField();
+  }
 
  private:
   std::string_view line_;
@@ -142,6 +146,15 @@ class ViewFields {
     if (!open_) return;
     fields_.push_back(stored_ ? std::string_view(storage_).substr(storedFrom_) : line_.substr(from_, to_ - from_));
     open_ = stored_ = false;
+  }
+  /// addSlice then endField; a field of one slice (the usual one, with no quote) is a view.
+  [[gnu::always_inline]] void addField(std::size_t from, std::size_t to) {
+    if (!open_) {
+      fields_.emplace_back(line_.data() + from, to - from);
+      return;
+    }
+    addSlice(from, to);
+    endField();
   }
 
  private:
@@ -274,14 +287,12 @@ void splitPlainBytes(std::string_view line, Fields& fields, char separator, char
           pending = after;
         }
       } else if (!inQuotes) {
-        fields.addSlice(pending, at);
-        fields.endField();
+        fields.addField(pending, at);
         pending = at + 1;
       }
     }
   }
-  fields.addSlice(pending, n);
-  fields.endField();
+  fields.addField(pending, n);
 }
 
 template <typename Fields>
