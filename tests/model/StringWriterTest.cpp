@@ -29,6 +29,8 @@ TEST(StringWriter, EncodesClusterByClusterWithReplacement) {
       {"UTF-8 long ASCII with CR LF", "abcdefgh\r\nijklmnopqrstu", 4, "?", "abcdefgh\r\nijklmnopqrstu", 22},
       {"UTF-8 accent joins the letter before", "abcdefge\u0301", 4, "?", "abcdefge\u0301", 8},
       {"NUL counts but writes nothing", std::string("a\0b", 3), 4, "?", "ab", 3},
+      {"one ASCII byte, as a line separator", "\n", 4, "?", "\n", 1},
+      {"a lone NUL counts and writes nothing", std::string("\0", 1), 4, "?", "", 1},
       {"NUL in CP1252", std::string("a\0b", 3), 12, "?", "ab", 3},
       {"decomposed accent replaced whole", "e\u0301x", 12, "?", "?x", 2},
       {"emoji is one cluster, one replacement", "\U0001F468\u200D\U0001F469!", 30, "*", "*!", 2},
