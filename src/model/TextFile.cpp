@@ -43,7 +43,10 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, std:
 std::string writeFileAtomically(const std::filesystem::path& path, std::string_view content,
                                 mode_t newFileMode) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  // Built by appending: GCC 12 at -O3 warns (wrongly) about "." + string here.
+  std::string name = ".";
+  name.append(path.filename().string()).append(".XXXXXX");
+  std::string temporary = (folder / name).string();
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return failure(path, errno);
 
