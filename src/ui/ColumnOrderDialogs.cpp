@@ -36,28 +36,20 @@ QVariant RearrangeColumnsModel::data(const QModelIndex& index, int role) const {
   return qstr(columnRowText(columns_[static_cast<std::size_t>(index.row())]));
 }
 
-Qt::ItemFlags RearrangeColumnsModel::flags(const QModelIndex& index) const {
-  if (!index.isValid()) return Qt::ItemIsDropEnabled;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
-}
+Qt::ItemFlags RearrangeColumnsModel::flags(const QModelIndex& index) const { return reorderableRowFlags(index); }
 
 QStringList RearrangeColumnsModel::mimeTypes() const { return {kRearrangeColumnsDataType}; }
 
 QMimeData* RearrangeColumnsModel::mimeData(const QModelIndexList& indexes) const {
-  IndexSet rows;
-  for (const QModelIndex& index : indexes) {
-    if (index.isValid()) rows.add(static_cast<std::uint64_t>(index.row()));
-  }
-  return rowDragData(kRearrangeColumnsDataType, rows);
+  return rowDragData(kRearrangeColumnsDataType, rowsOf(indexes));
 }
 
 bool RearrangeColumnsModel::dropMimeData(const QMimeData* data, Qt::DropAction, int row, int,
                                          const QModelIndex& parent) {
   const std::optional<IndexSet> dragged = draggedRows(data, kRearrangeColumnsDataType);
   if (!dragged) return false;
-  const int dropRow = row >= 0 ? row : parent.isValid() ? parent.row() : rowCount();
   beginResetModel();
-  quarlo::moveRows(columns_, *dragged, static_cast<std::size_t>(dropRow));
+  quarlo::moveRows(columns_, *dragged, static_cast<std::size_t>(dropRowOf(row, parent, rowCount())));
   endResetModel();
   return true;
 }

@@ -12,23 +12,6 @@
 #include "ui/RowMoves.h"
 
 namespace quarlo {
-namespace {
-
-int dropRowOf(int row, const QModelIndex& parent, int rowCount) {
-  if (row >= 0) return row;
-  return parent.isValid() ? parent.row() : rowCount;  // onto a row: before it
-}
-
-IndexSet rowsOf(const QModelIndexList& indexes) {
-  IndexSet rows;
-  for (const QModelIndex& index : indexes) {
-    if (index.isValid()) rows.add(static_cast<std::uint64_t>(index.row()));
-  }
-  return rows;
-}
-
-}  // namespace
-
 FilesTableModel::FilesTableModel(AppDelegate* const& controller, DropHandler drop, QObject* parent)
     : QAbstractListModel(parent), controller_(controller), drop_(std::move(drop)) {}
 
@@ -46,10 +29,7 @@ QVariant FilesTableModel::data(const QModelIndex& index, int role) const {
   return {};
 }
 
-Qt::ItemFlags FilesTableModel::flags(const QModelIndex& index) const {
-  if (!index.isValid()) return Qt::ItemIsDropEnabled;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
-}
+Qt::ItemFlags FilesTableModel::flags(const QModelIndex& index) const { return reorderableRowFlags(index); }
 
 QStringList FilesTableModel::mimeTypes() const {
   return {kInputFilesDataType, QStringLiteral("text/uri-list"), QStringLiteral("text/plain")};
@@ -96,10 +76,7 @@ QVariant OperationsTableModel::data(const QModelIndex& index, int role) const {
   }
 }
 
-Qt::ItemFlags OperationsTableModel::flags(const QModelIndex& index) const {
-  if (!index.isValid()) return Qt::ItemIsDropEnabled;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
-}
+Qt::ItemFlags OperationsTableModel::flags(const QModelIndex& index) const { return reorderableRowFlags(index); }
 
 QStringList OperationsTableModel::mimeTypes() const { return {kOperationsDataType}; }
 

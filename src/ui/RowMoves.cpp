@@ -1,9 +1,28 @@
-// The drag data of list reordering: the dragged row indexes as a JSON list.
+// The drag data of list reordering (the dragged row indexes as a JSON list) and the row
+// helpers every reorderable list model shares.
 #include "ui/RowMoves.h"
 
 #include <nlohmann/json.hpp>
 
 namespace quarlo {
+
+IndexSet rowsOf(const QModelIndexList& indexes) {
+  IndexSet rows;
+  for (const QModelIndex& index : indexes) {
+    if (index.isValid()) rows.add(static_cast<std::uint64_t>(index.row()));
+  }
+  return rows;
+}
+
+int dropRowOf(int row, const QModelIndex& parent, int rowCount) {
+  if (row >= 0) return row;
+  return parent.isValid() ? parent.row() : rowCount;  // onto a row: before it
+}
+
+Qt::ItemFlags reorderableRowFlags(const QModelIndex& index) {
+  if (!index.isValid()) return Qt::ItemIsDropEnabled;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+}
 
 QMimeData* rowDragData(const QString& type, const IndexSet& rows) {
   nlohmann::json list = nlohmann::json::array();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include <QAbstractItemModel>
 #include <QMimeData>
 #include <QString>
 
@@ -18,6 +19,13 @@ namespace quarlo {
 inline const QString kInputFilesDataType = QStringLiteral("InputFilesDataType");
 inline const QString kOperationsDataType = QStringLiteral("OperationsDataType");
 inline const QString kRearrangeColumnsDataType = QStringLiteral("RearrangeColumnsDataType");
+
+/// The rows of `indexes` (invalid ones left out): what a drag of selected rows carries.
+IndexSet rowsOf(const QModelIndexList& indexes);
+/// The row a drop goes before: `row` between rows, the row dropped onto, or the end.
+int dropRowOf(int row, const QModelIndex& parent, int rowCount);
+/// Item flags of a list whose rows are dragged and dropped within it.
+Qt::ItemFlags reorderableRowFlags(const QModelIndex& index);
 
 /// Drag data holding `rows` under `type`, and only that type.
 QMimeData* rowDragData(const QString& type, const IndexSet& rows);
