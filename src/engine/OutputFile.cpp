@@ -17,6 +17,7 @@ namespace quarlo {
 namespace {
 
 constexpr std::size_t kCopyBlockSize = 16384;
+constexpr std::size_t kKernelCopyChunk = std::size_t{1} << 30;
 
 bool writeAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -27,6 +28,28 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     size -= static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// Copies the rest of `in` to `out`. The kernel copies between the two files itself where it
+// can (no pass through this process, which for a big output is most of the move's cost);
+// where it cannot (another file system on an older kernel, a special file), blocks are read
+// and written. False when writing failed; errno tells why.
+bool copyContent(int in, int out) {
+  for (;;) {
+    const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kKernelCopyChunk, 0);
+    if (n == 0) return true;
+    if (n > 0) continue;
+    if (errno == EINTR) continue;
+    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF) return false;
+    break;  // nothing was copied by this call; the plain copy takes over from here
+  }
+  char block[kCopyBlockSize];
+  for (;;) {
+    const ssize_t n = ::read(in, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return true;
+    if (!writeAll(out, block, static_cast<std::size_t>(n))) return false;
+  }
 }
 
 }  // namespace
@@ -71,18 +94,11 @@ bool moveTemporaryFile(const std::string& temporaryPath, const std::string& outp
                                            {outputPath, outputPath.empty() ? EACCES : errno}));
     } else {
       opened = true;
-      char block[kCopyBlockSize];
-      for (;;) {
-        const ssize_t n = ::read(in, block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        // A copy that fails part way would lose output while the run reports success, so
-        // it is logged as a write failure of the output file.
-        if (!writeAll(out, block, static_cast<std::size_t>(n))) {
-          log.performAddToImportLog(logLevel::Error,
-                                    localizedFormat("Could not write to \"%@\" [errno %d]", {outputPath, errno}));
-          break;
-        }
+      // A copy that fails part way would lose output while the run reports success, so it
+      // is logged as a write failure of the output file.
+      if (!copyContent(in, out)) {
+        log.performAddToImportLog(logLevel::Error,
+                                  localizedFormat("Could not write to \"%@\" [errno %d]", {outputPath, errno}));
       }
       ::close(out);
     }

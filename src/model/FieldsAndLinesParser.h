@@ -54,8 +54,9 @@ class FieldsAndLinesParser {
   /// Pieces handed out reach at least this many UTF-16 code units (a surrogate pair or a
   /// multi-character replacement may take them a little past it).
   static constexpr std::size_t kMaxLinePieceUnits = 16384;
-  /// Bytes requested from the file by one read call.
-  static constexpr std::size_t kInputBufferSize = 16384;
+  /// Bytes requested from the file by one read call: large enough that a run over a big file
+  /// spends its time decoding rather than in read calls (the size changes no result).
+  static constexpr std::size_t kInputBufferSize = 65536;
 
   FieldsAndLinesParser();
   ~FieldsAndLinesParser();
