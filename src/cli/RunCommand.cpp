@@ -75,7 +75,7 @@ std::optional<JobFile> jobToRun(CommandContext& context, const std::string& jobP
 }
 
 int run(CommandContext& context, const std::string& jobPath, const std::string& savedName,
-        const std::string& outputFolder) {
+        const std::string& outputFolder, std::size_t threads) {
   if (jobPath.empty() == savedName.empty()) {
     return reportUsageError(context, "give either a JOBFILE or --saved NAME");
   }
@@ -95,6 +95,7 @@ int run(CommandContext& context, const std::string& jobPath, const std::string& 
   std::vector<LogEntry> runLog;
   prep.prepLog.setEntryObserver([&runLog](const LogEntry& entry) { runLog.push_back(entry); });
   prep.inputFilesArray = job->inputFiles;
+  prep.runThreads = threads;
   prep.dispatcher = &owner;
   prep.userDefaults = &defaults;
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
@@ -123,11 +124,15 @@ void addRunCommand(CLI::App& app, CommandContext& context) {
   auto jobPath = std::make_shared<std::string>();
   auto savedName = std::make_shared<std::string>();
   auto outputFolder = std::make_shared<std::string>();
+  auto threads = std::make_shared<std::size_t>(0);
   command->add_option("JOBFILE", *jobPath, "The job file");
   command->add_option("--saved", *savedName, "Run the file job saved under this name instead of a job file");
   command->add_option("--output", *outputFolder, "The output folder (must exist)")->required();
-  command->callback([&context, jobPath, savedName, outputFolder] {
-    context.status = run(context, *jobPath, *savedName, *outputFolder);
+  command->add_option("--threads", *threads,
+                      "Threads to keep busy on a big input file (1: all work on one thread; default: by the cores)")
+      ->check(CLI::Range(std::size_t{1}, std::size_t{256}));
+  command->callback([&context, jobPath, savedName, outputFolder, threads] {
+    context.status = run(context, *jobPath, *savedName, *outputFolder, *threads);
   });
 }
 

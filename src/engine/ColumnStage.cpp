@@ -106,9 +106,13 @@ void bringToColumnCount(std::vector<std::string>& fields, std::int64_t count, st
   }
 }
 
+ColumnWarningHandler warningsTo(JobLog& log) {
+  return [&log](std::string warning) { log.performAddToImportLog(logLevel::Warning, warning); };
+}
+
 ColumnStage::ColumnStage(const std::vector<OperationRecord>& pipeline, const FileSettings& settings,
-                         ValueReformatter& reformatter, JobLog& log)
-    : settings_(settings), reformatter_(reformatter), log_(log) {
+                         ValueReformatter& reformatter, ColumnWarningHandler warn)
+    : settings_(settings), reformatter_(reformatter), warn_(std::move(warn)) {
   bool joinSeen = false;
   std::string groupsText;  // the list being read; the pieces point into it
   for (const OperationRecord& record : middleRecords(pipeline)) {
@@ -270,7 +274,7 @@ void ColumnStage::applyStep(Step& step, std::int64_t lineNumber) {
       std::optional<std::string> warning;
       scratch_ = reformatter_.reformat(fields_[i], record, lineNumber, warning);
       keepChanged(i, scratch_);
-      if (warning) log_.performAddToImportLog(logLevel::Warning, *warning);
+      if (warning) warn_(std::move(*warning));
     });
   }
 }

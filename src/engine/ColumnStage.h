@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -29,6 +30,12 @@ namespace quarlo {
 class JobLog;
 class ValueReformatter;
 
+/// Where the column stage sends a reformat warning (a level 1 entry of the job log).
+using ColumnWarningHandler = std::function<void(std::string warning)>;
+
+/// The handler that adds each warning to `log` at once.
+ColumnWarningHandler warningsTo(JobLog& log);
+
 /// Brings `fields` to `count` fields: removes those from position `count` on, or appends
 /// copies of `text`. A negative count leaves them as they are.
 void bringToColumnCount(std::vector<std::string>& fields, std::int64_t count, std::string_view text);
@@ -36,10 +43,10 @@ void bringToColumnCount(std::vector<std::string>& fields, std::int64_t count, st
 class ColumnStage {
  public:
   /// Prepares the column records of `pipeline` for a file read with `settings`. Reformat
-  /// warnings go to `log` at level 1. The stage refers to `pipeline` and `settings`, which
-  /// must outlive it.
+  /// warnings go to `warn` as they arise. The stage refers to `pipeline` and `settings`,
+  /// which must outlive it.
   ColumnStage(const std::vector<OperationRecord>& pipeline, const FileSettings& settings,
-              ValueReformatter& reformatter, JobLog& log);
+              ValueReformatter& reformatter, ColumnWarningHandler warn);
   ColumnStage(const ColumnStage&) = delete;
   ColumnStage& operator=(const ColumnStage&) = delete;
 
@@ -86,7 +93,7 @@ class ColumnStage {
 
   const FileSettings& settings_;
   ValueReformatter& reformatter_;
-  JobLog& log_;
+  ColumnWarningHandler warn_;
   std::vector<Step> steps_;                         // 301, 302, 303 and 351 in pipeline order
   std::vector<std::vector<std::int64_t>> groups_;   // first Join Columns: 0-based indexes, -1 none
   std::string columnJoiner_;

@@ -22,6 +22,12 @@ FileSink::FileSink(const FileSettings& settings, int fd, std::string path, std::
 
 bool FileSink::writeText(std::string_view text) { return put(text, false); }
 
+bool FileSink::writeEncodedText(std::string_view bytes, std::int64_t clusters) {
+  if (fd_ < 0) return true;
+  buffer_.append(bytes);
+  return added(clusters, false);
+}
+
 bool FileSink::writeSeparator(std::string_view separator) { return put(separator, true); }
 
 void FileSink::lineWritten() {
@@ -40,6 +46,10 @@ bool FileSink::put(std::string_view text, bool separator) {
   if (fd_ < 0) return true;
   std::int64_t characters = 0;
   FieldsAndLinesParser::encodeString(text, settings_.encodeEncoding, encodeErrorReplacement_, characters, buffer_);
+  return added(characters, separator);
+}
+
+bool FileSink::added(std::int64_t characters, bool separator) {
   pieces_.push_back(Piece{buffer_.size(), characters, separator, false});
   return buffer_.size() < kBufferSize || flush();
 }

@@ -23,8 +23,11 @@ class FileSink : public LineSink {
   FileSink(const FileSettings& settings, int fd, std::string path, std::string encodeErrorReplacement,
            RunStatistics& fileStatistics, JobLog& log);
 
+  bool wantsEncodedLines() const override { return settings_.linesPerGroup < 2; }
+
  protected:
   bool writeText(std::string_view text) override;
+  bool writeEncodedText(std::string_view bytes, std::int64_t clusters) override;
   bool writeSeparator(std::string_view separator) override;
   void lineWritten() override;
   bool complete() override;
@@ -34,6 +37,8 @@ class FileSink : public LineSink {
 
   /// Encodes `text` into the buffer and writes the buffer out once it is full.
   bool put(std::string_view text, bool separator);
+  /// Notes the piece just added to the buffer and writes the buffer out once it is full.
+  bool added(std::int64_t characters, bool separator);
   /// Writes the buffer out; on failure logs it, naming a line separator when the failure
   /// fell inside one, and writes nothing more.
   bool flush();

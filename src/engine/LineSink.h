@@ -33,12 +33,25 @@ class LineSink {
   /// group and emits the group once it is full. False when writing failed; the caller then
   /// stops reading the file.
   bool addOutputLine(std::string_view line);
+  /// addOutputLine for a line already encoded into `bytes`, `clusters` characters, by a
+  /// caller that encodes as the sink would. Only for a sink that joins no lines and wants the
+  /// encoded form (wantsEncodedLines()).
+  bool addEncodedLine(std::string_view bytes, std::int64_t clusters);
+  /// True when the sink writes encoded bytes and joins no lines, so that its lines may be
+  /// encoded before they reach it.
+  virtual bool wantsEncodedLines() const { return false; }
   /// Emits the pending group, if any, and completes the output. False when writing failed.
   bool finish();
 
  protected:
   /// Writes one piece of output; false when it failed (the sink has logged why).
   virtual bool writeText(std::string_view text) = 0;
+  /// writeText for bytes already encoded, holding `clusters` characters.
+  virtual bool writeEncodedText(std::string_view bytes, std::int64_t clusters) {
+    (void)bytes;
+    (void)clusters;
+    return true;
+  }
   /// Writes one output line separator; false when it failed (the sink has logged why).
   virtual bool writeSeparator(std::string_view separator) = 0;
   /// Called after each output line written whole (a group counts once).
@@ -49,7 +62,9 @@ class LineSink {
   const FileSettings& settings_;
 
  private:
-  bool emit(std::string_view text);
+  /// Writes the separator that goes before a line, if any, then the line through `write`.
+  template <typename Write>
+  bool emit(Write&& write);
 
   bool emittedLine_ = false;     // a line is in the output already
   std::int64_t keptLines_ = 0;   // output lines taken, counted for Join Lines

@@ -48,6 +48,10 @@ struct PrepContext {
   PreviewRows previewOutputRows;
   std::string previewInputLineSeparator;
 
+  /// Threads a job run may keep busy on one big file: 1 does everything on the run thread,
+  /// 0 lets the run choose by the number of cores.
+  std::size_t runThreads = 0;
+
   // Collaborators, set by the owner before any run.
   MainThreadDispatcher* dispatcher = nullptr;    // hands work to the owning thread
   const UserDefaults* userDefaults = nullptr;    // none: every default reads as unset

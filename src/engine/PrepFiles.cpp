@@ -2,11 +2,13 @@
 // file's output into the output folder.
 #include "engine/PrepFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include <unicode/datefmt.h>
@@ -14,6 +16,7 @@
 #include "engine/ColumnStage.h"
 #include "engine/FileSettings.h"
 #include "engine/FileSink.h"
+#include "engine/LineBatches.h"
 #include "engine/LineOperations.h"
 #include "engine/OutputFile.h"
 #include "engine/PreviewRun.h"
@@ -30,6 +33,18 @@ namespace quarlo {
 namespace {
 
 constexpr std::int64_t kProgressStep = 1 << 20;  // bytes read between progress reports
+
+// Input bytes per batch of lines, and the most threads worth starting for one file: past
+// that many the run thread, which reads and writes, is what the others wait for.
+constexpr std::size_t kBatchBytes = 256 << 10;
+constexpr std::size_t kMostRunThreads = 6;
+
+// The threads a job run keeps busy on a big file: `asked`, or one per core up to the most
+// worth having.
+std::size_t runThreadCount(std::size_t asked) {
+  if (asked > 0) return asked;
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostRunThreads);
+}
 
 // The date and time in the medium styles of the user's locale.
 std::string mediumDateTime(std::chrono::system_clock::time_point when) {
@@ -198,7 +213,15 @@ class PrepRun {
     } else {
       sink = std::make_unique<PreviewSink>(settings, context_);
     }
-    readLines(fd, index, path, record, settings, *sink, statistics);
+    const std::size_t threads = run_.write ? runThreadCount(context_.runThreads) : 1;
+    struct stat info {};
+    if (threads > 1 && ::fstat(fd, &info) == 0 && info.st_size >= kBatchedFileBytes) {
+      LineBatchWorkers workers(threads - 1, record.operations, settings, sink->wantsEncodedLines(),
+                               encodeErrorReplacement_);
+      readLinesInBatches(fd, index, path, record, settings, workers, *sink, statistics);
+    } else {
+      readLines(fd, index, path, record, settings, *sink, statistics);
+    }
     sink->finish();
     if (temporary.fd >= 0) ::close(temporary.fd);
     ::close(fd);
@@ -240,7 +263,7 @@ class PrepRun {
   void readLines(int fd, std::size_t index, const std::string& path, const InputFileRecord& record,
                  const FileSettings& settings, LineSink& sink, RunStatistics& statistics) {
     LineOperations lineOperations(record.operations);
-    ColumnStage columnStage(record.operations, settings, reformatter_, log_);
+    ColumnStage columnStage(record.operations, settings, reformatter_, warningsTo(log_));
     FieldsAndLinesParser reader;
     std::string line;
     std::string rawLine;  // the line as read, kept until the first kept line is found
@@ -280,6 +303,87 @@ class PrepRun {
       }
       if (status == kReadEndOfFile || !sink.wantsMoreLines()) return;
     }
+  }
+
+  // readLines with the line operations and the column stage on `workers`: this thread reads
+  // batches of lines and takes the workers' results in file order, adding the counters,
+  // logging and writing line by line as readLines does, so that every count, entry and byte
+  // is the same. A write failure ends the file at the same line; the workers drop the rest.
+  void readLinesInBatches(int fd, std::size_t index, const std::string& path, const InputFileRecord& record,
+                          const FileSettings& settings, LineBatchWorkers& workers, LineSink& sink,
+                          RunStatistics& statistics) {
+    const ColumnStage columnStage(record.operations, settings, reformatter_, warningsTo(log_));
+    bool columnsRecorded = false;
+    const bool encoded = sink.wantsEncodedLines();
+    // Takes the oldest batch back and hands its lines on; false when writing failed.
+    const auto takeOldest = [&] {
+      std::unique_ptr<LineBatch> batch = workers.takeOldest();
+      for (std::size_t i = 0; i < batch->lineCount(); ++i) {
+        statistics.addRead(batch->reads[i]);
+        addProgress(batch->reads[i].bytesRead);
+        const LineBatch::Outcome& outcome = batch->outcomes[i];
+        if (!outcome.kept) {
+          ++statistics.linesSkipped;
+          continue;
+        }
+        if (!columnsRecorded) {
+          columnsRecorded = true;
+          recordExpectedColumns(index, path, columnStage.expectedColumns(batch->line(i)));
+        }
+        for (std::size_t w = i == 0 ? 0 : batch->outcomes[i - 1].warningsEnd; w < outcome.warningsEnd; ++w) {
+          log_.performAddToImportLog(logLevel::Warning, batch->warnings[w]);
+        }
+        const std::string_view output = batch->outputLine(i);
+        if (!(encoded ? sink.addEncodedLine(output, outcome.characters) : sink.addOutputLine(output))) return false;
+      }
+      workers.recycle(std::move(batch));
+      return true;
+    };
+
+    const std::size_t mostPending = 2 * workers.threads() + 2;
+    FieldsAndLinesParser reader;
+    std::string line;
+    line.reserve(FieldsAndLinesParser::kMaxLinePieceUnits * 3);
+    std::unique_ptr<LineBatch> batch = workers.emptyBatch();
+    std::int64_t linesTaken = 0;
+    ReadCounters last;  // the counters of the call that found the end with no line
+    std::int32_t status = kReadLine;
+    int readError = 0;
+    while (status == kReadLine) {
+      line.clear();
+      ReadCounters counters;
+      status = reader.readLineFrom(fd, settings.decodeEncoding, settings.quote, settings.lineSeparator,
+                                   settings.columnSeparator, line, &settings.rules, decodeErrorReplacement_,
+                                   counters, nullptr);
+      if (status == kReadFailed) {
+        readError = errno;
+        break;
+      }
+      if (status == kReadEndOfFile && line.empty()) {
+        last = counters;
+        break;
+      }
+      batch->addLine(line, counters);
+      ++linesTaken;
+      if (batch->text.size() < kBatchBytes && status == kReadLine) continue;
+      workers.submit(std::move(batch));
+      while (workers.pending() >= mostPending) {
+        if (!takeOldest()) return;
+      }
+      batch = workers.emptyBatch();
+      batch->firstLineNumber = linesTaken + 1;
+    }
+    if (batch->lineCount() > 0) workers.submit(std::move(batch));
+    while (workers.pending() > 0) {
+      if (!takeOldest()) return;
+    }
+    if (status == kReadFailed) {
+      log_.performAddToImportLog(logLevel::Error,
+                                 localizedFormat("Could not read from \"%@\" [errno %d]", {path, readError}));
+      return;
+    }
+    statistics.addRead(last);
+    addProgress(last.bytesRead);
   }
 
   // Writes only ExpectedColumnsInLine into the live record, on the owning thread, so that a

@@ -6,6 +6,7 @@
 // the sink (the temporary file or the preview state).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <thread>
@@ -13,6 +14,11 @@
 #include "engine/PrepContext.h"
 
 namespace quarlo {
+
+/// Input files from this size on are worked on by several threads in a job run (see
+/// PrepContext::runThreads); for smaller ones starting the workers would cost more than they
+/// save.
+inline constexpr std::int64_t kBatchedFileBytes = 4 << 20;
 
 /// The argument of prepFiles.
 struct RunDictionary {

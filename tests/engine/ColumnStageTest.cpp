@@ -36,7 +36,7 @@ TEST_P(ColumnStageTest, GivesTheExpectedOutputLine) {
   const FileSettings settings = FileSettings::fromPipeline(c.pipeline);
   ValueReformatter reformatter;
   JobLog log([] { return std::filesystem::path(); });
-  ColumnStage stage(c.pipeline, settings, reformatter, log);
+  ColumnStage stage(c.pipeline, settings, reformatter, warningsTo(log));
   std::vector<std::string> fields;
   std::string line;
   stage.process(c.line, 1, fields, line);
@@ -98,7 +98,7 @@ TEST(ColumnStageExpected, RecordsTheRawFieldsBroughtToTheFirstInitialCount) {
   const FileSettings settings = FileSettings::fromPipeline(pipeline);
   ValueReformatter reformatter;
   JobLog log([] { return std::filesystem::path(); });
-  ColumnStage stage(pipeline, settings, reformatter, log);
+  ColumnStage stage(pipeline, settings, reformatter, warningsTo(log));
   EXPECT_EQ(stage.expectedColumns("h1,\"h2\",h3"),
             (std::vector<ColumnEntry>{{0, "h1"}, {1, "h2"}, {2, "h3"}, {3, "-"}}));
 }

@@ -1,0 +1,130 @@
+#include "engine/LineBatches.h"
+
+#include "engine/ColumnStage.h"
+#include "engine/LineOperations.h"
+#include "engine/ValueReformatter.h"
+
+namespace quarlo {
+
+void LineBatch::addLine(std::string_view line, const ReadCounters& counters) {
+  text.append(line);
+  lineEnds.push_back(text.size());
+  reads.push_back(counters);
+}
+
+std::string_view LineBatch::line(std::size_t i) const {
+  const std::size_t start = i == 0 ? 0 : lineEnds[i - 1];
+  return std::string_view(text).substr(start, lineEnds[i] - start);
+}
+
+std::string_view LineBatch::outputLine(std::size_t i) const {
+  const std::size_t start = i == 0 ? 0 : outcomes[i - 1].outputEnd;
+  return std::string_view(output).substr(start, outcomes[i].outputEnd - start);
+}
+
+void LineBatch::clear() {
+  text.clear();
+  lineEnds.clear();
+  reads.clear();
+  outcomes.clear();
+  output.clear();
+  warnings.clear();
+}
+
+LineBatchWorkers::LineBatchWorkers(std::size_t threads, const std::vector<OperationRecord>& pipeline,
+                                   const FileSettings& settings, bool encode, std::string encodeErrorReplacement)
+    : pipeline_(pipeline),
+      settings_(settings),
+      encode_(encode),
+      encodeErrorReplacement_(std::move(encodeErrorReplacement)) {
+  threads_.reserve(threads);
+  for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+}
+
+LineBatchWorkers::~LineBatchWorkers() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+    todo_.clear();
+  }
+  queued_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+std::unique_ptr<LineBatch> LineBatchWorkers::emptyBatch() {
+  if (spare_.empty()) return std::make_unique<LineBatch>();
+  std::unique_ptr<LineBatch> batch = std::move(spare_.back());
+  spare_.pop_back();
+  return batch;
+}
+
+void LineBatchWorkers::submit(std::unique_ptr<LineBatch> batch) {
+  auto slot = std::make_shared<Slot>();
+  slot->batch = std::move(batch);
+  order_.push_back(slot);
+  {
+    const std::lock_guard lock(mutex_);
+    todo_.push_back(std::move(slot));
+  }
+  queued_.notify_one();
+}
+
+std::unique_ptr<LineBatch> LineBatchWorkers::takeOldest() {
+  std::shared_ptr<Slot> slot = std::move(order_.front());
+  order_.pop_front();
+  std::unique_lock lock(mutex_);
+  finished_.wait(lock, [&] { return slot->done; });
+  return std::move(slot->batch);
+}
+
+void LineBatchWorkers::recycle(std::unique_ptr<LineBatch> batch) {
+  batch->clear();
+  spare_.push_back(std::move(batch));
+}
+
+void LineBatchWorkers::work() {
+  LineOperations lineOperations(pipeline_);
+  ValueReformatter reformatter;
+  LineBatch* batch = nullptr;
+  ColumnStage columnStage(pipeline_, settings_, reformatter,
+                          [&batch](std::string warning) { batch->warnings.push_back(std::move(warning)); });
+  std::string line;
+  std::string outputLine;
+  for (;;) {
+    std::shared_ptr<Slot> slot;
+    {
+      std::unique_lock lock(mutex_);
+      queued_.wait(lock, [&] { return stopping_ || !todo_.empty(); });
+      if (stopping_) return;
+      slot = std::move(todo_.front());
+      todo_.pop_front();
+    }
+    batch = slot->batch.get();
+    batch->outcomes.reserve(batch->lineCount());
+    for (std::size_t i = 0; i < batch->lineCount(); ++i) {
+      const std::int64_t lineNumber = batch->firstLineNumber + static_cast<std::int64_t>(i);
+      LineBatch::Outcome outcome;
+      line.assign(batch->line(i));
+      if (lineOperations.apply(line, lineNumber)) {
+        outcome.kept = true;
+        columnStage.processLine(line, lineNumber, outputLine, nullptr);
+        if (encode_) {
+          FieldsAndLinesParser::encodeString(outputLine, settings_.encodeEncoding, encodeErrorReplacement_,
+                                             outcome.characters, batch->output);
+        } else {
+          batch->output.append(outputLine);
+        }
+      }
+      outcome.outputEnd = batch->output.size();
+      outcome.warningsEnd = batch->warnings.size();
+      batch->outcomes.push_back(outcome);
+    }
+    {
+      const std::lock_guard lock(mutex_);
+      slot->done = true;
+    }
+    finished_.notify_all();
+  }
+}
+
+}  // namespace quarlo

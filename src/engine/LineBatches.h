@@ -1,0 +1,104 @@
+// A job run over a big file keeps several cores busy: the run thread reads lines into
+// batches and takes the results back in order, while worker threads apply the line
+// operations and the column stage and encode the output lines. Each worker has its own copy
+// of everything that keeps state between lines (the expressions' matchers, the stage's
+// buffers, the date formatters and their remembered values).
+//
+// Lines depend on each other only through their numbers, Join Lines groups and the columns
+// recorded for the first kept line. The numbers travel with each batch; the groups, the
+// recorded columns, the counters and every log entry stay with the run thread, which takes
+// each line's results in file order. So the output, the log and the counters are exactly
+// those of a run on one thread.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "engine/FileSettings.h"
+#include "model/FieldsAndLinesParser.h"
+#include "model/OperationRecord.h"
+
+namespace quarlo {
+
+/// Consecutive lines of one file, as read, and what a worker made of them.
+struct LineBatch {
+  /// What became of one line.
+  struct Outcome {
+    bool kept = false;            // false: a Skip Line dropped it
+    std::size_t outputEnd = 0;    // where its output line ends in `output`
+    std::int64_t characters = 0;  // characters in its output line, when encoded
+    std::size_t warningsEnd = 0;  // where its reformat warnings end in `warnings`
+  };
+
+  std::int64_t firstLineNumber = 1;  // 1-based number of the first line in the file
+  std::string text;                  // the lines as read, one after another
+  std::vector<std::size_t> lineEnds;
+  std::vector<ReadCounters> reads;   // what reading each line added to the counters
+
+  std::vector<Outcome> outcomes;     // one per line, filled by the worker
+  std::string output;                // the output lines, encoded when the workers encode
+  std::vector<std::string> warnings;
+
+  void addLine(std::string_view line, const ReadCounters& counters);
+  std::size_t lineCount() const { return lineEnds.size(); }
+  std::string_view line(std::size_t i) const;
+  std::string_view outputLine(std::size_t i) const;
+  /// Empties the batch, keeping its storage for the next one.
+  void clear();
+};
+
+class LineBatchWorkers {
+ public:
+  /// Starts `threads` workers for a file with `pipeline`, read with `settings`. With `encode`
+  /// the workers encode each output line in the settings' output encoding, with
+  /// `encodeErrorReplacement`, as the file sink would.
+  LineBatchWorkers(std::size_t threads, const std::vector<OperationRecord>& pipeline, const FileSettings& settings,
+                   bool encode, std::string encodeErrorReplacement);
+  /// Stops the workers; batches not taken yet are dropped.
+  ~LineBatchWorkers();
+  LineBatchWorkers(const LineBatchWorkers&) = delete;
+  LineBatchWorkers& operator=(const LineBatchWorkers&) = delete;
+
+  std::size_t threads() const { return threads_.size(); }
+  /// An empty batch to fill: one handed back by recycle() when there is one.
+  std::unique_ptr<LineBatch> emptyBatch();
+  /// Queues `batch` for the workers.
+  void submit(std::unique_ptr<LineBatch> batch);
+  /// Batches submitted and not taken yet.
+  std::size_t pending() const { return order_.size(); }
+  /// Waits for the oldest pending batch to be done and takes it. Only when pending() > 0.
+  std::unique_ptr<LineBatch> takeOldest();
+  /// Keeps a taken batch's storage for a later emptyBatch().
+  void recycle(std::unique_ptr<LineBatch> batch);
+
+ private:
+  struct Slot {
+    std::unique_ptr<LineBatch> batch;
+    bool done = false;
+  };
+
+  void work();
+
+  const std::vector<OperationRecord>& pipeline_;
+  const FileSettings& settings_;
+  const bool encode_;
+  const std::string encodeErrorReplacement_;
+
+  std::mutex mutex_;
+  std::condition_variable queued_;     // a slot was queued, or the workers are to stop
+  std::condition_variable finished_;   // a slot is done
+  std::deque<std::shared_ptr<Slot>> order_;  // pending slots, oldest first (run thread only)
+  std::deque<std::shared_ptr<Slot>> todo_;   // slots no worker has taken yet
+  bool stopping_ = false;
+  std::vector<std::unique_ptr<LineBatch>> spare_;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace quarlo

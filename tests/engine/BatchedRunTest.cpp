@@ -1,0 +1,170 @@
+// A job run over a big file works on it with several threads. Whatever the pipeline, the
+// result must be that of the same run on one thread: the same output bytes, the same log
+// entries in the same order (reformat warnings with their line numbers among them), the same
+// counters and the same recorded columns, also when writing fails part way.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <random>
+#include <regex>
+
+#include "RunFixture.h"
+
+namespace quarlo {
+namespace {
+
+using K = RecordKey;
+using test::finalRecord;
+using test::initialRecord;
+using test::record;
+
+// About 6 MiB of CSV-like lines, past the size from which a run uses several threads: quoted
+// fields with separators, doubled quotes and line feeds inside, accents, a combining mark
+// after a separator, CR LF endings, blank lines, dates good and bad, and now and then a line
+// longer than a line piece.
+std::string bigInput() {
+  std::mt19937 rng(20261218);
+  const std::vector<std::string> words = {"alpha", "  Björn García ", "\"PO 12, line 7\"", "\"say \"\"hi\"\"\"",
+                                          "北京", "x\xCC\x81", "\"two\nlines\"", "€ 4,50", "", "  ", "Ōsaka"};
+  const std::vector<std::string> dates = {"2016-04-15", "2008-09-14", "1999-12-31", "2018-02-30", "n/a", "4/5/2020"};
+  const std::vector<std::string> endings = {"\n", "\n", "\n", "\r\n"};
+  std::uniform_int_distribution<std::size_t> pick(0, 1000);
+  std::string text = "id,name,date,comment,amount\n";
+  for (int line = 1; text.size() < (6u << 20); ++line) {
+    const std::size_t r = pick(rng);
+    if (r < 10) {
+      text += endings[r % endings.size()];  // a blank line
+      continue;
+    }
+    text += std::to_string(line) + "," + words[r % words.size()] + "," + dates[r % dates.size()] + "," +
+            words[(r / 7) % words.size()] + ",\xCC\x81" + std::to_string(r * 37 % 1000);
+    if (r == 999) text += std::string(20000, 'z');
+    text += endings[(r / 3) % endings.size()];
+  }
+  return text;
+}
+
+const std::string& input() {
+  static const std::string text = bigInput();
+  return text;
+}
+
+TEST(BatchedRunInput, IsBigEnoughForSeveralThreads) { EXPECT_GE(input().size(), kBatchedFileBytes); }
+
+struct PipelineCase {
+  const char* name;
+  std::vector<OperationRecord> pipeline;
+};
+
+OperationRecord csvInitial() { return initialRecord(1 | 16 | 32, "\n", ","); }
+
+const PipelineCase kCases[] = {
+    {"every_field_quoted", {csvInitial(), finalRecord("out.csv", 1, 2, "\n", ",")}},
+    {"line_and_column_operations",
+     {csvInitial(), record(op::SkipLine, {{K::IntArg2, 2}}, {{K::Arg1, "1"}}),
+      record(op::SkipLine, {{K::IntArg2, 1}}, {{K::Arg1, "Ōsaka"}}),
+      record(op::ReplaceLine, {{K::IntArg2, 1}}, {{K::Arg1, "[0-9]{3}"}, {K::Arg2, "#"}}),
+      record(op::TrimColumn, {{K::IntArg2, 2}}, {{K::Arg1, "2"}}),
+      record(op::ReplaceColumn, {{K::IntArg2, 1}}, {{K::Arg1, "4"}, {K::Arg2, "[a-z]+"}, {K::Arg3, "<$0>"}}),
+      record(op::ReformatColumn, {{K::IntArg2, 1}, {K::IntArg3, 2}}, {{K::Arg1, "3"}}),
+      record(op::RearrangeColumns, {}, {{K::Arg1, "3, 1, 2, 5"}}), finalRecord("out.tsv", 0, 2, "\n", "\t")}},
+    {"joined_lines_in_a_single_byte_encoding",
+     {csvInitial(), record(op::JoinColumns, {}, {{K::Arg1, "2+4, 1"}, {K::Arg2, "/"}}),
+      record(op::SetFinalNumberOfColumns, {{K::IntArg1, 4}}, {{K::Arg1, "-"}}),
+      record(op::JoinLines, {{K::IntArg1, 3}}, {{K::Arg1, " | "}}),
+      record(op::Final, {{K::IntArg1, 2}, {K::IntArg2, 12}, {K::IntArg3, 2}},
+             {{K::Arg1, "\r\n"}, {K::Arg2, ";"}, {K::Arg4, "out.txt"}})}},
+    {"reformat_warnings_with_replacement",
+     {csvInitial(), record(op::ReformatColumn, {{K::IntArg1, 1}, {K::IntArg2, 1}, {K::IntArg3, 1}},
+                           {{K::Arg1, "3"}, {K::Arg2, "?date?"}}),
+      finalRecord("out.csv")}},
+    {"no_line_splitting", {initialRecord(0, "\n"), finalRecord("out.txt")}},
+};
+
+// One job run of `pipeline` over the big input with `threads` run threads.
+struct RunResult {
+  std::string output;
+  std::vector<std::string> log;
+  std::optional<std::vector<ColumnEntry>> columns;
+};
+
+class BatchedRun : public test::RunFixture {
+ protected:
+  // Each run has a context of its own, so that nothing of one run's log is left for the next.
+  RunResult run(const std::vector<OperationRecord>& pipeline, std::size_t threads) {
+    const std::filesystem::path in = home / "in" / "big.csv";
+    if (!std::filesystem::exists(in)) test::writeFile(in, input());
+    PrepContext runContext{[this] { return home / "docs"; }};
+    runContext.dispatcher = &dispatcher;
+    runContext.runThreads = threads;
+    runContext.now = [] { return std::chrono::system_clock::time_point(std::chrono::hours(24 * 365 * 50)); };
+    InputFileRecord file;
+    file.filePath = in.string();
+    file.fileName = "big.csv";
+    file.operations = pipeline;
+    runContext.inputFilesArray.push_back(file);
+    prepFiles(runContext, RunDictionary{true, (home / "out").string()});
+    dispatcher.runAll();
+    const std::filesystem::path out = home / "out" / pipeline.back().textValue(K::Arg4);
+    RunResult result{std::filesystem::exists(out) ? test::readFile(out) : std::string(), {},
+                     runContext.inputFilesArray[0].expectedColumnsInLine};
+    // Temporary files have names of their own in every run.
+    static const std::regex temporaryName("quarlo-[A-Za-z0-9]{6}\"");
+    for (const LogEntry& entry : runContext.prepLog.entries()) {
+      result.log.push_back(std::regex_replace(entry.text, temporaryName, "quarlo-XXXXXX\""));
+    }
+    std::filesystem::remove(out);
+    return result;
+  }
+};
+
+TEST_F(BatchedRun, GivesWhatARunOnOneThreadGives) {
+  for (const PipelineCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const RunResult one = run(c.pipeline, 1);
+    const RunResult several = run(c.pipeline, 4);
+    ASSERT_FALSE(one.output.empty());
+    EXPECT_TRUE(one.output == several.output) << "the outputs differ";
+    EXPECT_EQ(one.log, several.log);
+    EXPECT_EQ(one.columns, several.columns);
+  }
+}
+
+TEST_F(BatchedRun, ReformatWarningsKeepTheirLinesAndOrder) {
+  const RunResult several = run(kCases[3].pipeline, 4);
+  std::vector<std::string> warnings;
+  for (const std::string& text : several.log) {
+    if (text.starts_with("Could not convert")) warnings.push_back(text);
+  }
+  ASSERT_GT(warnings.size(), 10u);
+  // Line numbers rise through the log, batch after batch.
+  std::int64_t previous = 0;
+  for (const std::string& text : warnings) {
+    const std::int64_t line = std::stoll(text.substr(text.rfind(' ') + 1));
+    EXPECT_GT(line, previous) << text;
+    previous = line;
+  }
+}
+
+// A file size limit makes the temporary file's writes fail part way: both runs stop the file
+// at the same line, with the same error and the same counters.
+TEST_F(BatchedRun, AWriteFailureEndsTheFileWhereOneThreadWould) {
+  ::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit limited = saved;
+  limited.rlim_cur = 3u << 20;
+  ::setrlimit(RLIMIT_FSIZE, &limited);
+  const RunResult one = run(kCases[0].pipeline, 1);
+  const RunResult several = run(kCases[0].pipeline, 4);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, SIG_DFL);
+  const auto failed = std::find_if(one.log.begin(), one.log.end(),
+                                   [](const std::string& text) { return text.starts_with("Could not write to"); });
+  ASSERT_NE(failed, one.log.end());
+  EXPECT_EQ(one.log, several.log);
+  EXPECT_TRUE(one.output == several.output);
+}
+
+}  // namespace
+}  // namespace quarlo
