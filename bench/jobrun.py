@@ -107,34 +107,39 @@ def peer_commands(size, regex):
     return rows
 
 
+# Quarlo as it runs by default (several threads on a big file) and with all the work on one
+# thread, the figure to set beside single-threaded peers.
+QUARLO_ROWS = (("quarlo", ""), ("quarlo-1thr", " --threads 1"))
+
+
 def quarlo_commands(cli, inp, work):
     rows = []
-    for task in ("a", "b"):
-        outname = f"quarlo.{task}.out"
-        job = f"{work}/job-{task}.json"
-        run(["python3", f"{KIT}/fill.py", f"{KIT}/quarlo/job-{task}.json", job, f"IN={inp}",
-             f"INNAME={os.path.basename(inp)}", f"OUTNAME={outname}"])
-        # The job log also goes to standard error; only the log file is kept.
-        cmd = (f"QUARLO_HOME={shlex.quote(work)}/home {shlex.quote(cli)} run {shlex.quote(job)} "
-               f"--output {DATA}/out 2>/dev/null")
-        rows.append(("quarlo", task, cmd, f"{DATA}/out/{outname}"))
+    for peer, threads in QUARLO_ROWS:
+        for task in ("a", "b"):
+            outname = f"{peer}.{task}.out"
+            job = f"{work}/{peer}-job-{task}.json"
+            run(["python3", f"{KIT}/fill.py", f"{KIT}/quarlo/job-{task}.json", job, f"IN={inp}",
+                 f"INNAME={os.path.basename(inp)}", f"OUTNAME={outname}"])
+            # The job log also goes to standard error; only the log file is kept.
+            cmd = (f"QUARLO_HOME={shlex.quote(work)}/home {shlex.quote(cli)} run{threads} {shlex.quote(job)} "
+                   f"--output {DATA}/out 2>/dev/null")
+            rows.append((peer, task, cmd, f"{DATA}/out/{outname}"))
     return rows
 
 
-def date_job(work, rows):
-    """Workload a with order_date (column 7) reformatted as a date in the short style."""
-    peer, task, cmd, out = next(r for r in rows if r[1] == "a")
-    job = f"{work}/job-a.json"
-    dated = f"{work}/job-a-dates.json"
+def date_job(work, row):
+    """Workload a of `row` with order_date (column 7) reformatted as a date in the short style."""
+    peer, task, cmd, out = row
+    job = f"{work}/{peer}-job-a.json"
+    dated = f"{work}/{peer}-job-a-dates.json"
     job_data = json.load(open(job))
     ops = job_data["inputFiles"][0]["Operations"]
     ops.insert(1, {"Code": 303, "IntArg1": 0, "IntArg2": 1, "IntArg3": 1, "Arg1": "7"})
-    ops[-1]["Arg4"] = "quarlo.a-dates.out"
+    ops[-1]["Arg4"] = f"{peer}.a-dates.out"
     json.dump(job_data, open(dated, "w"))
     # The header's "order_date" is no date: its warning makes the run exit with 1, as it should.
     dated_cmd = cmd.replace(shlex.quote(job), shlex.quote(dated))
-    return ("quarlo", "a+dates", f"{{ {dated_cmd}; }} || [ $? -eq 1 ]",
-            out.replace("quarlo.a.out", "quarlo.a-dates.out"))
+    return (peer, "a+dates", f"{{ {dated_cmd}; }} || [ $? -eq 1 ]", out.replace(".a.out", ".a-dates.out"))
 
 
 def measure(peer, task, inp, out, cmd, runs, results):
@@ -202,23 +207,26 @@ def main():
                             maxrss_mib=max(r["maxrss_mib"] for r in recs)))
 
     if a.date_share:
-        # Plain a and a with the dates alternate run by run, so that both see the same load.
-        plain_cmd = next(r for r in rows if r[0] == "quarlo" and r[1] == "a")
-        dated_cmd = date_job(work, rows)
-        pairs = []
-        for _ in range(a.runs):
-            pairs.append([measure(*row[:2], inp, row[3], row[2], 1, results) for row in (plain_cmd, dated_cmd)])
-            for row in (plain_cmd, dated_cmd):
-                if os.path.exists(row[3]):
-                    os.remove(row[3])
-        if all(p and d for p, d in pairs):
-            for key, label in (("wall_median", "wall"), ("cpu_median", "CPU")):
-                plain = statistics.median(p[key] for p, _ in pairs)
-                dated = statistics.median(d[key] for _, d in pairs)
-                print(f"  reformatting the dates costs {100 * (dated - plain) / dated:.1f}% of the run's {label} "
-                      f"time (median {plain:.3f} s without, {dated:.3f} s with, {a.runs} alternating runs)")
-            rec = dict(pairs[len(pairs) // 2][1], verify="-")
-            records.append(rec)
+        # Plain a and a with the dates alternate run by run, so that both see the same load;
+        # both ways of running Quarlo are measured.
+        for peer, _ in QUARLO_ROWS:
+            plain_cmd = next(r for r in rows if r[0] == peer and r[1] == "a")
+            dated_cmd = date_job(work, plain_cmd)
+            pairs = []
+            for _ in range(a.runs):
+                pairs.append([measure(*row[:2], inp, row[3], row[2], 1, results) for row in (plain_cmd, dated_cmd)])
+                for row in (plain_cmd, dated_cmd):
+                    if os.path.exists(row[3]):
+                        os.remove(row[3])
+            if all(p and d for p, d in pairs):
+                for key, label in (("wall_median", "wall"), ("cpu_median", "CPU")):
+                    plain = statistics.median(p[key] for p, _ in pairs)
+                    dated = statistics.median(d[key] for _, d in pairs)
+                    print(f"  {peer}: reformatting the dates costs {100 * (dated - plain) / dated:.1f}% of the "
+                          f"run's {label} time (median {plain:.3f} s without, {dated:.3f} s with, "
+                          f"{a.runs} alternating runs)")
+                rec = dict(pairs[len(pairs) // 2][1], verify="-")
+                records.append(rec)
 
     if a.big:
         big = repeated_input(inp, a.big)
@@ -237,12 +245,14 @@ def main():
         print(f"| {r['peer']} | {r['task']} | {r['wall_median']:.3f} | {r['mib_per_s']:.1f} | "
               f"{r['cpu_median']:.2f} | {r['maxrss_mib']:.1f} | {r['verify']} |")
     print()
-    print("| ratio, Quarlo MiB/s over the peer's | task | ratio |")
+    print("| ratio of MiB/s | task | ratio |")
     print("|---|---|---:|")
-    ours = {r["task"]: r for r in records if r["peer"] == "quarlo"}
-    for r in records:
-        if r["peer"] != "quarlo" and r["task"] in ours:
-            print(f"| {r['peer']} | {r['task']} | {ours[r['task']]['mib_per_s'] / r['mib_per_s']:.2f} |")
+    for ours_name, _ in QUARLO_ROWS:
+        ours = {r["task"]: r for r in records if r["peer"] == ours_name}
+        for r in records:
+            if not r["peer"].startswith("quarlo") and r["task"] in ours:
+                print(f"| {ours_name} over {r['peer']} | {r['task']} | "
+                      f"{ours[r['task']]['mib_per_s'] / r['mib_per_s']:.2f} |")
     saved = f"{DATA}/results/quarlo-{os.path.basename(work)}.jsonl"
     with open(saved, "w") as f:
         for r in records:

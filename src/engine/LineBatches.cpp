@@ -6,8 +6,7 @@
 
 namespace quarlo {
 
-void LineBatch::addLine(std::string_view line, const ReadCounters& counters) {
-  text.append(line);
+void LineBatch::endLine(const ReadCounters& counters) {
   lineEnds.push_back(text.size());
   reads.push_back(counters);
 }

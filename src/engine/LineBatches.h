@@ -46,7 +46,10 @@ struct LineBatch {
   std::string output;                // the output lines, encoded when the workers encode
   std::vector<std::string> warnings;
 
-  void addLine(std::string_view line, const ReadCounters& counters);
+  /// Ends a line: the text appended since the last line ended, read with `counters`.
+  void endLine(const ReadCounters& counters);
+  /// The length of the lines ended so far.
+  std::size_t endedText() const { return lineEnds.empty() ? 0 : lineEnds.back(); }
   std::size_t lineCount() const { return lineEnds.size(); }
   std::string_view line(std::size_t i) const;
   std::string_view outputLine(std::size_t i) const;

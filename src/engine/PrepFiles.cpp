@@ -342,36 +342,39 @@ class PrepRun {
 
     const std::size_t mostPending = 2 * workers.threads() + 2;
     FieldsAndLinesParser reader;
-    std::string line;
-    line.reserve(FieldsAndLinesParser::kMaxLinePieceUnits * 3);
-    std::unique_ptr<LineBatch> batch = workers.emptyBatch();
+    // Lines are read straight into the batch, with room for a whole line piece past its size.
+    const auto emptyBatch = [&workers](std::int64_t firstLineNumber) {
+      std::unique_ptr<LineBatch> batch = workers.emptyBatch();
+      batch->firstLineNumber = firstLineNumber;
+      batch->text.reserve(kBatchBytes + FieldsAndLinesParser::kMaxLinePieceUnits * 3);
+      return batch;
+    };
+    std::unique_ptr<LineBatch> batch = emptyBatch(1);
     std::int64_t linesTaken = 0;
     ReadCounters last;  // the counters of the call that found the end with no line
     std::int32_t status = kReadLine;
     int readError = 0;
     while (status == kReadLine) {
-      line.clear();
       ReadCounters counters;
       status = reader.readLineFrom(fd, settings.decodeEncoding, settings.quote, settings.lineSeparator,
-                                   settings.columnSeparator, line, &settings.rules, decodeErrorReplacement_,
+                                   settings.columnSeparator, batch->text, &settings.rules, decodeErrorReplacement_,
                                    counters, nullptr);
       if (status == kReadFailed) {
         readError = errno;
         break;
       }
-      if (status == kReadEndOfFile && line.empty()) {
+      if (status == kReadEndOfFile && batch->text.size() == batch->endedText()) {
         last = counters;
         break;
       }
-      batch->addLine(line, counters);
+      batch->endLine(counters);
       ++linesTaken;
       if (batch->text.size() < kBatchBytes && status == kReadLine) continue;
       workers.submit(std::move(batch));
       while (workers.pending() >= mostPending) {
         if (!takeOldest()) return;
       }
-      batch = workers.emptyBatch();
-      batch->firstLineNumber = linesTaken + 1;
+      batch = emptyBatch(linesTaken + 1);
     }
     if (batch->lineCount() > 0) workers.submit(std::move(batch));
     while (workers.pending() > 0) {
