@@ -1,5 +1,5 @@
 // The sink of a job run: output lines encoded into a buffer and written to the temporary
-// file in large blocks, so that a run makes one write call per 256 KiB rather than one per
+// file in large blocks, so that a run makes one write call per 64 KiB rather than one per
 // line. The file's counters (bytes written, characters encoded, lines written) count what
 // reached the file: they are added when a block is written, so a write that fails part way
 // (a full disk) leaves them at the lines that were written whole.
@@ -33,7 +33,7 @@ class FileSink : public LineSink {
   bool complete() override;
 
  private:
-  static constexpr std::size_t kBufferSize = 256 * 1024;
+  static constexpr std::size_t kBufferSize = 64 * 1024;
 
   /// Encodes `text` into the buffer and writes the buffer out once it is full.
   bool put(std::string_view text, bool separator);

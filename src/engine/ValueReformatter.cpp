@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -120,69 +121,131 @@ float singlePrecisionValue(std::string_view value) {
   return ::strtof_l(number.c_str(), nullptr, cLocale);
 }
 
-// The values one writer has already written, by text: an open-addressing table with a
-// multiply-and-shift hash, because a column of dates asks it once for every field.
+// The values one writer has already written, by text: an open-addressing table, because a
+// column of dates asks it once for every field. Fields of neighbouring lines hold unrelated
+// dates, so nearly every question misses the cache; the table is laid out for that. Each slot
+// holds a part of the hash, the text and its result side by side in half a cache line, so
+// that a question costs one fetch from memory and the table stays small. Longer texts and
+// results are kept in a byte store instead.
 class RememberedValues {
  public:
-  /// The result remembered for `text`, or null. Valid until the next add().
-  const std::optional<std::string>* find(std::string_view text) const {
-    if (slots_.empty()) return nullptr;
+  /// What is remembered of a text: whether it could be read, and if so what it was written as.
+  struct Remembered {
+    bool readable;
+    std::string_view written;
+  };
+
+  /// What is remembered for `text`, or nullopt. The text stays valid until the next add().
+  std::optional<Remembered> find(std::string_view text) const {
+    if (slots_.empty()) return std::nullopt;
     const std::uint64_t hash = hashOf(text);
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-      const std::uint32_t slot = slots_[i];
-      if (slot == 0) return nullptr;
-      const Entry& entry = entries_[slot - 1];
-      if (entry.hash == hash && entry.text == text) return &entry.result;
+      const Slot& slot = slots_[i];
+      if (slot.state == kFree) return std::nullopt;
+      if (slot.tag != tag || slot.textLength != text.size()) continue;
+      const char* bytes = bytesOf(slot);
+      if (std::memcmp(bytes, text.data(), text.size()) != 0) continue;
+      if (slot.state == kUnreadable) return Remembered{false, {}};
+      return Remembered{true, std::string_view(bytes + text.size(), slot.writtenLength)};
     }
   }
 
-  /// Remembers `result` for `text`, which is not remembered yet.
-  void add(std::string_view text, std::optional<std::string> result) {
-    if ((entries_.size() + 1) * 2 > slots_.size()) grow();
-    const std::uint64_t hash = hashOf(text);
-    entries_.push_back({hash, std::string(text), std::move(result)});
-    place(hash, static_cast<std::uint32_t>(entries_.size()));
+  /// Whether `text` and `written` can be remembered.
+  static bool fits(std::string_view text, const std::optional<std::string>& written) {
+    constexpr std::size_t kMost = std::numeric_limits<std::uint16_t>::max();
+    return text.size() <= kMost && (!written || written->size() <= kMost);
   }
 
-  std::size_t size() const { return entries_.size(); }
+  /// Remembers `written` (nullopt: unreadable) for `text`, which is not remembered yet and fits.
+  void add(std::string_view text, const std::optional<std::string>& written) {
+    if ((count_ + 1) * 2 > slots_.size()) grow();
+    const std::uint64_t hash = hashOf(text);
+    Slot& slot = freeSlot(hash);
+    slot.state = written ? kReadable : kUnreadable;
+    slot.tag = static_cast<std::uint32_t>(hash >> 32);
+    slot.textLength = static_cast<std::uint16_t>(text.size());
+    slot.writtenLength = written ? static_cast<std::uint16_t>(written->size()) : 0;
+    char* into = slot.inlineBytes;
+    if (!isInline(slot)) {
+      const std::size_t stored = bytes_.size();
+      std::memcpy(slot.inlineBytes, &stored, sizeof stored);
+      bytes_.resize(stored + slot.textLength + slot.writtenLength);
+      into = bytes_.data() + stored;
+    }
+    std::memcpy(into, text.data(), text.size());
+    if (written) std::memcpy(into + text.size(), written->data(), written->size());
+    ++count_;
+  }
+
+  std::size_t size() const { return count_; }
 
  private:
-  struct Entry {
-    std::uint64_t hash;
-    std::string text;
-    std::optional<std::string> result;
+  // Half a cache line: a date and its short form fit in one. Longer pairs keep their place
+  // in bytes_ where the bytes would be.
+  struct alignas(32) Slot {
+    std::uint32_t tag = 0;  // the hash's high half
+    std::uint16_t textLength = 0;
+    std::uint16_t writtenLength = 0;
+    std::uint8_t state = kFree;
+    char inlineBytes[23];
   };
+  static_assert(sizeof(Slot) == 32);
+  static constexpr std::uint8_t kFree = 0, kUnreadable = 1, kReadable = 2;
 
+  static bool isInline(const Slot& slot) {
+    return std::size_t{slot.textLength} + slot.writtenLength <= sizeof slot.inlineBytes;
+  }
+  const char* bytesOf(const Slot& slot) const {
+    if (isInline(slot)) return slot.inlineBytes;
+    std::size_t stored;
+    std::memcpy(&stored, slot.inlineBytes, sizeof stored);
+    return bytes_.data() + stored;
+  }
+
+  // The table is probed linearly from the hash's low bits, so every input bit must reach
+  // them: dates differ in a few digits.
   static std::uint64_t hashOf(std::string_view text) {
     std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ text.size();
     std::size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
       std::uint64_t word;
       std::memcpy(&word, text.data() + i, 8);
-      hash = (hash ^ word) * 0xFF51AFD7ED558CCDULL;
-      hash ^= hash >> 32;
+      hash = mixed(hash ^ word);
     }
     std::uint64_t tail = 0;
     std::memcpy(&tail, text.data() + i, text.size() - i);
-    hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ULL;
-    return hash ^ (hash >> 29);
+    return mixed(hash ^ tail);
   }
 
-  void place(std::uint64_t hash, std::uint32_t slot) {
+  // A 64-bit finalizer whose every output bit depends on every input bit.
+  static std::uint64_t mixed(std::uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ULL;
+    return h ^ (h >> 33);
+  }
+
+  Slot& freeSlot(std::uint64_t hash) {
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = hash & mask;
-    while (slots_[i] != 0) i = (i + 1) & mask;
-    slots_[i] = slot;
+    while (slots_[i].state != kFree) i = (i + 1) & mask;
+    return slots_[i];
   }
 
   void grow() {
-    slots_.assign(std::max<std::size_t>(1024, slots_.size() * 2), 0);
-    for (std::size_t k = 0; k < entries_.size(); ++k) place(entries_[k].hash, static_cast<std::uint32_t>(k + 1));
+    std::vector<Slot> old(std::max<std::size_t>(1024, slots_.size() * 2));
+    old.swap(slots_);
+    for (const Slot& slot : old) {
+      if (slot.state != kFree) freeSlot(hashOf(std::string_view(bytesOf(slot), slot.textLength))) = slot;
+    }
   }
 
-  std::vector<Entry> entries_;
-  std::vector<std::uint32_t> slots_;  // 1 + index into entries_, 0 when free; a power of two long
+  std::vector<Slot> slots_;  // a power of two long
+  std::string bytes_;
+  std::size_t count_ = 0;
 };
 
 }  // namespace
@@ -253,10 +316,14 @@ struct ValueReformatter::State {
 
   // The trimmed `text` written in the writer's format, or nullopt when it cannot be read.
   std::optional<std::string> rewrite(std::int64_t kind, Writer& out, std::string_view text) {
-    if (const std::optional<std::string>* known = out.written.find(text)) return *known;
+    if (const auto known = out.written.find(text)) {
+      if (!known->readable) return std::nullopt;
+      return std::string(known->written);
+    }
     std::optional<std::string> result;
     if (const auto point = read(kind, text)) result = out.formatter.format(*point);
-    if (out.written.size() < kMaxRememberedValues && text.size() <= kMaxRememberedLength) {
+    if (out.written.size() < kMaxRememberedValues && text.size() <= kMaxRememberedLength &&
+        RememberedValues::fits(text, result)) {
       out.written.add(text, result);
     }
     return result;
