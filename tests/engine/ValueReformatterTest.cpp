@@ -3,6 +3,10 @@
 // results of repeated values.
 #include "engine/ValueReformatter.h"
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "DateTestSupport.h"
@@ -164,6 +168,37 @@ TEST(ValueReformatter, RepeatedValuesKeepTheirFormatAndTheirWarnings) {
     std::optional<std::string> warning;
     EXPECT_EQ(reformatter.reformat(step.value, step.operation, step.line, warning), step.expected) << step.line;
     EXPECT_EQ(warning.value_or(""), step.warning) << step.line;
+  }
+}
+
+// Thousands of distinct values, asked for twice: the table that remembers them grows several
+// times, and keeps short results beside their text and long ones elsewhere; every answer must
+// still be the value's own.
+TEST(ValueReformatter, ManyDistinctValuesAreEachAnsweredWithTheirOwn) {
+  ValueReformatter reformatter(environment("en_US"));
+  const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                "July",    "August",   "September", "October", "November", "December"};
+  struct Value {
+    std::string text, iso, written;
+  };
+  std::vector<Value> values;
+  for (int year = 1990; year < 2000; ++year) {
+    for (int month = 1; month <= 12; ++month) {
+      for (int day = 1; day <= 28; ++day) {
+        char iso[16];
+        std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", year, month, day);
+        values.push_back({std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day), iso,
+                          std::string(months[month - 1]) + " " + std::to_string(day) + ", " + std::to_string(year)});
+      }
+    }
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (const Value& value : values) {
+      std::optional<std::string> warning;
+      ASSERT_EQ(reformatter.reformat(value.text, reformatRecord(1, 4), 1, warning), value.iso) << value.text;
+      ASSERT_EQ(reformatter.reformat(value.text, reformatRecord(1, 3), 1, warning), value.written) << value.text;
+      ASSERT_FALSE(warning);
+    }
   }
 }
 
