@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Times `quarlo-cli run` on the kit's workloads a and b beside the peer tools, in one go.
+"""Times `quarlo-cli run` on the kit's workloads a and b beside the peer tools, in one go:
+Quarlo as it runs by default (several threads on a big file) and with `--threads 1`.
 
 usage: jobrun.py --cli PATH [--size MIB] [--runs N] [--peers REGEX] [--big MIB] [--date-share]
 
