@@ -31,11 +31,13 @@ void LineBatch::clear() {
 }
 
 LineBatchWorkers::LineBatchWorkers(std::size_t threads, const std::vector<OperationRecord>& pipeline,
-                                   const FileSettings& settings, bool encode, std::string encodeErrorReplacement)
+                                   const FileSettings& settings, bool encode, std::string encodeErrorReplacement,
+                                   SharedDateValues& dates)
     : pipeline_(pipeline),
       settings_(settings),
       encode_(encode),
-      encodeErrorReplacement_(std::move(encodeErrorReplacement)) {
+      encodeErrorReplacement_(std::move(encodeErrorReplacement)),
+      dates_(dates) {
   threads_.reserve(threads);
   for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
 }
@@ -83,7 +85,7 @@ void LineBatchWorkers::recycle(std::unique_ptr<LineBatch> batch) {
 
 void LineBatchWorkers::work() {
   LineOperations lineOperations(pipeline_);
-  ValueReformatter reformatter;
+  ValueReformatter reformatter(DateEnvironment::current(), &dates_);
   LineBatch* batch = nullptr;
   ColumnStage columnStage(pipeline_, settings_, reformatter,
                           [&batch](std::string warning) { batch->warnings.push_back(std::move(warning)); });
@@ -103,10 +105,18 @@ void LineBatchWorkers::work() {
     for (std::size_t i = 0; i < batch->lineCount(); ++i) {
       const std::int64_t lineNumber = batch->firstLineNumber + static_cast<std::int64_t>(i);
       LineBatch::Outcome outcome;
-      line.assign(batch->line(i));
-      if (lineOperations.apply(line, lineNumber)) {
-        outcome.kept = true;
-        columnStage.processLine(line, lineNumber, outputLine, nullptr);
+      // The line operations change the line in place; without any, the line is used where
+      // it stands in the batch.
+      std::string_view text = batch->line(i);
+      bool kept = true;
+      if (!lineOperations.empty()) {
+        line.assign(text);
+        kept = lineOperations.apply(line, lineNumber);
+        text = line;
+      }
+      outcome.kept = kept;
+      if (kept) {
+        columnStage.processLine(text, lineNumber, outputLine, nullptr);
         if (encode_) {
           FieldsAndLinesParser::encodeString(outputLine, settings_.encodeEncoding, encodeErrorReplacement_,
                                              outcome.characters, batch->output);

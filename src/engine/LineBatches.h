@@ -27,6 +27,8 @@
 
 namespace quarlo {
 
+class SharedDateValues;
+
 /// Consecutive lines of one file, as read, and what a worker made of them.
 struct LineBatch {
   /// What became of one line.
@@ -61,9 +63,9 @@ class LineBatchWorkers {
  public:
   /// Starts `threads` workers for a file with `pipeline`, read with `settings`. With `encode`
   /// the workers encode each output line in the settings' output encoding, with
-  /// `encodeErrorReplacement`, as the file sink would.
+  /// `encodeErrorReplacement`, as the file sink would. Their reformatters share `dates`.
   LineBatchWorkers(std::size_t threads, const std::vector<OperationRecord>& pipeline, const FileSettings& settings,
-                   bool encode, std::string encodeErrorReplacement);
+                   bool encode, std::string encodeErrorReplacement, SharedDateValues& dates);
   /// Stops the workers; batches not taken yet are dropped.
   ~LineBatchWorkers();
   LineBatchWorkers(const LineBatchWorkers&) = delete;
@@ -93,6 +95,7 @@ class LineBatchWorkers {
   const FileSettings& settings_;
   const bool encode_;
   const std::string encodeErrorReplacement_;
+  SharedDateValues& dates_;
 
   std::mutex mutex_;
   std::condition_variable queued_;     // a slot was queued, or the workers are to stop

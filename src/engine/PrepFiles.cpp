@@ -217,7 +217,7 @@ class PrepRun {
     struct stat info {};
     if (threads > 1 && ::fstat(fd, &info) == 0 && info.st_size >= kBatchedFileBytes) {
       LineBatchWorkers workers(threads - 1, record.operations, settings, sink->wantsEncodedLines(),
-                               encodeErrorReplacement_);
+                               encodeErrorReplacement_, sharedDates_);
       readLinesInBatches(fd, index, path, record, settings, workers, *sink, statistics);
     } else {
       readLines(fd, index, path, record, settings, *sink, statistics);
@@ -424,7 +424,8 @@ class PrepRun {
   std::string decodeErrorReplacement_;
   std::string encodeErrorReplacement_;
   std::string outputFolder_;  // empty when there is none or access to it was refused
-  ValueReformatter reformatter_;
+  SharedDateValues sharedDates_;  // what the run's reformatters, on any thread, have written
+  ValueReformatter reformatter_{DateEnvironment::current(), &sharedDates_};
   RunStatistics totals_;
   std::int64_t bytesDone_ = 0;
   std::int64_t bytesTotal_ = 0;

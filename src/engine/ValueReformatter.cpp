@@ -264,16 +264,33 @@ std::string numberText(std::string_view value, std::int64_t digits) {
   return text;
 }
 
+std::optional<std::optional<std::string>> SharedDateValues::find(const std::string& key) const {
+  const std::lock_guard lock(mutex_);
+  const auto found = values_.find(key);
+  if (found == values_.end()) return std::nullopt;
+  return found->second;
+}
+
+void SharedDateValues::add(const std::string& key, const std::optional<std::string>& written) {
+  const std::lock_guard lock(mutex_);
+  if (values_.size() < kMostValues) values_.emplace(key, written);
+}
+
 struct ValueReformatter::State {
-  // One output format of dates: the writing formatter and the values already written with it.
-  struct Writer {
-    explicit Writer(const DateEnvironment& environment) : formatter(environment) {}
-    DateFormatter formatter;
-    RememberedValues written;
-  };
   using WriterKey = std::tuple<std::int64_t, std::int64_t, std::int64_t>;  // kind, format, time format
 
-  explicit State(DateEnvironment env) : environment(std::move(env)) {}
+  // One output format of dates: the writing formatter and the values already written with it.
+  struct Writer {
+    Writer(const DateEnvironment& environment, const WriterKey& key)
+        : formatter(environment),
+          sharedPrefix(std::to_string(std::get<0>(key)) + "," + std::to_string(std::get<1>(key)) + "," +
+                       std::to_string(std::get<2>(key)) + ":") {}
+    DateFormatter formatter;
+    RememberedValues written;
+    std::string sharedPrefix;  // what the writer's keys in the shared values start with
+  };
+
+  State(DateEnvironment env, SharedDateValues* sharedValues) : environment(std::move(env)), shared(sharedValues) {}
 
   // The reading formatter of a cascade, made at its first use: most runs read no dates.
   DateFormatter& reader(std::optional<DateFormatter>& slot) {
@@ -294,7 +311,7 @@ struct ValueReformatter::State {
     const auto [kind, format, timeFormat] = key;
     auto found = writers.find(key);
     if (found != writers.end()) return *found->second;
-    auto made = std::make_unique<Writer>(environment);
+    auto made = std::make_unique<Writer>(environment, key);
     if (kind == AsTime) {
       configureTimeFormatter(made->formatter, format);
     } else {
@@ -321,7 +338,19 @@ struct ValueReformatter::State {
       return std::string(known->written);
     }
     std::optional<std::string> result;
-    if (const auto point = read(kind, text)) result = out.formatter.format(*point);
+    std::string sharedKey;
+    std::optional<std::optional<std::string>> known;
+    if (shared != nullptr) {
+      sharedKey = out.sharedPrefix;
+      sharedKey.append(text);
+      known = shared->find(sharedKey);
+    }
+    if (known) {
+      result = std::move(*known);
+    } else {
+      if (const auto point = read(kind, text)) result = out.formatter.format(*point);
+      if (shared != nullptr) shared->add(sharedKey, result);
+    }
     if (out.written.size() < kMaxRememberedValues && text.size() <= kMaxRememberedLength &&
         RememberedValues::fits(text, result)) {
       out.written.add(text, result);
@@ -330,6 +359,7 @@ struct ValueReformatter::State {
   }
 
   DateEnvironment environment;
+  SharedDateValues* shared;
   std::optional<DateFormatter> dateReader;
   std::optional<DateFormatter> timeReader;
   std::optional<DateFormatter> dateTimeReader;
@@ -338,8 +368,8 @@ struct ValueReformatter::State {
   Writer* lastWriter = nullptr;  // the writer of lastWriterKey, once one was asked for
 };
 
-ValueReformatter::ValueReformatter(DateEnvironment environment)
-    : state_(std::make_unique<State>(std::move(environment))) {}
+ValueReformatter::ValueReformatter(DateEnvironment environment, SharedDateValues* shared)
+    : state_(std::make_unique<State>(std::move(environment), shared)) {}
 
 ValueReformatter::~ValueReformatter() = default;
 

@@ -5,19 +5,42 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/DateEnvironment.h"
 #include "model/OperationRecord.h"
 
 namespace quarlo {
 
+/// The dates the reformatters of one run have written, shared between the run's threads: a
+/// value costs a cascade of ICU parses the first time it is seen, and each thread would
+/// otherwise pay that for every distinct value of the column again. Only reformatters of the
+/// same environment may share one.
+class SharedDateValues {
+ public:
+  /// What was written for `key` (nullopt inside: the value could not be read), or nullopt
+  /// when nobody has read it yet.
+  std::optional<std::optional<std::string>> find(const std::string& key) const;
+  /// Keeps what was written for `key`; a key already kept keeps its first result (every
+  /// thread gets the same result for it anyway).
+  void add(const std::string& key, const std::optional<std::string>& written);
+
+ private:
+  static constexpr std::size_t kMostValues = 1 << 18;
+  mutable std::mutex mutex_;
+  std::unordered_map<std::string, std::optional<std::string>> values_;
+};
+
 class ValueReformatter {
  public:
-  /// Dates are read and written in `environment`'s locale and time zone.
-  explicit ValueReformatter(DateEnvironment environment = DateEnvironment::current());
+  /// Dates are read and written in `environment`'s locale and time zone. With `shared`,
+  /// values are first looked for there and what this reformatter reads is kept there too.
+  explicit ValueReformatter(DateEnvironment environment = DateEnvironment::current(),
+                            SharedDateValues* shared = nullptr);
   ~ValueReformatter();
   ValueReformatter(const ValueReformatter&) = delete;
   ValueReformatter& operator=(const ValueReformatter&) = delete;
