@@ -149,20 +149,57 @@ Pair boundaryAt(std::string_view text, std::size_t pos) {
   return utf8::decode(text, i);
 }
 
-// The first byte at or after `pos` that is not ASCII or is a CR, or the end of `text`.
-std::size_t nextJoinableByte(std::string_view text, std::size_t pos) {
+// True for a property whose code point never holds together with an ordinary neighbour:
+// Other and Control (and LF, which only a CR before it holds), with or without the
+// Extended_Pictographic bit (that bit matters only after a ZWJ, which is not ordinary).
+// Between two ordinary code points there is always a boundary.
+constexpr bool isOrdinary(std::uint8_t property) {
+  constexpr unsigned kOrdinary = (1u << U_GCB_OTHER) | (1u << U_GCB_CONTROL) | (1u << U_GCB_LF);
+  return ((kOrdinary >> (property & 0x1Fu)) & 1u) != 0;
+}
+
+// A run of ordinary code points from `pos`, a cluster boundary: each is a cluster of its own,
+// except perhaps the last, which what follows the run may join. Returns where the run ends
+// (at a code point that is not ordinary, a CR or a supplementary one, or at the end); adds
+// the run's code points to `codePoints` and sets `last` to where its last one starts. ASCII
+// is taken sixteen bytes at a time; accented letters, CJK and the like one code point at a
+// time from the property table, without the pair rules.
+std::size_t ordinaryRunEnd(std::string_view text, std::size_t pos, const std::array<std::uint8_t, 0x10000>& bmp,
+                           std::size_t& codePoints, std::size_t& last) {
   const std::size_t n = text.size();
+  for (;;) {
 #if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  while (pos + 16 <= n) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
-    const int mask = _mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, cr)));
-    if (mask != 0) return pos + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-    pos += 16;
-  }
+    const __m128i cr = _mm_set1_epi8('\r');
+    while (pos + 16 <= n) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+      const int mask = _mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, cr)));
+      if (mask != 0) {
+        const auto plain = static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        if (plain > 0) {
+          codePoints += plain;
+          last = pos + plain - 1;
+          pos += plain;
+        }
+        break;
+      }
+      codePoints += 16;
+      last = pos + 15;
+      pos += 16;
+    }
 #endif
-  while (pos < n && static_cast<unsigned char>(text[pos]) < 0x80 && text[pos] != '\r') ++pos;
-  return pos;
+    while (pos < n && static_cast<unsigned char>(text[pos]) < 0x80 && text[pos] != '\r') {
+      ++codePoints;
+      last = pos++;
+    }
+    if (pos == n) return pos;
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    if (lead == '\r' || lead >= 0xF0) return pos;
+    std::size_t next = pos;
+    if (!isOrdinary(bmp[decodeShortFirst(text, next)])) return pos;
+    ++codePoints;
+    last = pos;
+    pos = next;
+  }
 }
 
 }  // namespace
@@ -243,21 +280,20 @@ std::size_t countClusters(std::string_view text) {
   std::size_t count = 0;
   std::size_t pos = 0;  // always at a cluster boundary here
   while (pos < n) {
-    // Every byte before the first non-ASCII byte or CR is a cluster of its own, except perhaps
-    // the last, which a combining mark after it may join.
-    const std::size_t stop = nextJoinableByte(text, pos);
-    if (stop == n) return count + (n - pos);
-    if (stop > pos + 1) {
-      count += stop - 1 - pos;
-      pos = stop - 1;
+    std::size_t codePoints = 0;
+    std::size_t last = pos;
+    const std::size_t stop = ordinaryRunEnd(text, pos, bmp, codePoints, last);
+    if (stop == n) return count + codePoints;
+    if (codePoints > 1) {
+      count += codePoints - 1;
+      pos = last;
     }
     // From there, one code point at a time and one pair rule per neighbour pair, until a
-    // boundary before plain ASCII hands back to the block scan.
+    // boundary before an ordinary code point hands back to the run scan.
     std::size_t clusterStart = pos;
     std::uint8_t before = propertyOf(decodeShortFirst(text, pos));
     ++count;
     while (pos < n) {
-      const auto lead = static_cast<unsigned char>(text[pos]);
       std::size_t next = pos;
       const std::uint8_t after = propertyOf(decodeShortFirst(text, next));
       const Pair rule = pairs[pairIndex(before, after)];
@@ -266,7 +302,7 @@ std::size_t countClusters(std::string_view text) {
         break;
       }
       if (rule == Pair::kBreak) {
-        if (lead < 0x80 && lead != '\r') break;
+        if (isOrdinary(after)) break;
         ++count;
         clusterStart = pos;
       }
