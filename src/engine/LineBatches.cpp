@@ -1,5 +1,7 @@
 #include "engine/LineBatches.h"
 
+#include <algorithm>
+
 #include "engine/ColumnStage.h"
 #include "engine/LineOperations.h"
 #include "engine/ValueReformatter.h"
@@ -32,12 +34,13 @@ void LineBatch::clear() {
 
 LineBatchWorkers::LineBatchWorkers(std::size_t threads, const std::vector<OperationRecord>& pipeline,
                                    const FileSettings& settings, bool encode, std::string encodeErrorReplacement,
-                                   SharedDateValues& dates)
+                                   SharedDateValues& dates, std::size_t mostPending)
     : pipeline_(pipeline),
       settings_(settings),
       encode_(encode),
       encodeErrorReplacement_(std::move(encodeErrorReplacement)),
-      dates_(dates) {
+      dates_(dates),
+      mostPending_(std::max<std::size_t>(1, mostPending)) {
   threads_.reserve(threads);
   for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
 }
@@ -53,34 +56,63 @@ LineBatchWorkers::~LineBatchWorkers() {
 }
 
 std::unique_ptr<LineBatch> LineBatchWorkers::emptyBatch() {
-  if (spare_.empty()) return std::make_unique<LineBatch>();
-  std::unique_ptr<LineBatch> batch = std::move(spare_.back());
-  spare_.pop_back();
-  return batch;
-}
-
-void LineBatchWorkers::submit(std::unique_ptr<LineBatch> batch) {
-  auto slot = std::make_shared<Slot>();
-  slot->batch = std::move(batch);
-  order_.push_back(slot);
   {
     const std::lock_guard lock(mutex_);
+    if (!spare_.empty()) {
+      std::unique_ptr<LineBatch> batch = std::move(spare_.back());
+      spare_.pop_back();
+      return batch;
+    }
+  }
+  return std::make_unique<LineBatch>();
+}
+
+bool LineBatchWorkers::submit(std::unique_ptr<LineBatch> batch) {
+  auto slot = std::make_shared<Slot>();
+  slot->batch = std::move(batch);
+  {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return abandoned_ || order_.size() < mostPending_; });
+    if (abandoned_) return false;
+    order_.push_back(slot);
     todo_.push_back(std::move(slot));
   }
   queued_.notify_one();
+  changed_.notify_all();
+  return true;
+}
+
+void LineBatchWorkers::endSubmitting() {
+  {
+    const std::lock_guard lock(mutex_);
+    submittingEnded_ = true;
+  }
+  changed_.notify_all();
 }
 
 std::unique_ptr<LineBatch> LineBatchWorkers::takeOldest() {
-  std::shared_ptr<Slot> slot = std::move(order_.front());
-  order_.pop_front();
   std::unique_lock lock(mutex_);
-  finished_.wait(lock, [&] { return slot->done; });
-  return std::move(slot->batch);
+  changed_.wait(lock, [&] { return (!order_.empty() && order_.front()->done) || (order_.empty() && submittingEnded_); });
+  if (order_.empty()) return nullptr;
+  std::unique_ptr<LineBatch> batch = std::move(order_.front()->batch);
+  order_.pop_front();
+  lock.unlock();
+  changed_.notify_all();  // room for the submitting side
+  return batch;
 }
 
 void LineBatchWorkers::recycle(std::unique_ptr<LineBatch> batch) {
   batch->clear();
+  const std::lock_guard lock(mutex_);
   spare_.push_back(std::move(batch));
+}
+
+void LineBatchWorkers::abandon() {
+  {
+    const std::lock_guard lock(mutex_);
+    abandoned_ = true;
+  }
+  changed_.notify_all();
 }
 
 void LineBatchWorkers::work() {
@@ -132,7 +164,7 @@ void LineBatchWorkers::work() {
       const std::lock_guard lock(mutex_);
       slot->done = true;
     }
-    finished_.notify_all();
+    changed_.notify_all();
   }
 }
 

@@ -59,29 +59,37 @@ struct LineBatch {
   void clear();
 };
 
+/// The workers of one file, and the queue between the thread that reads batches and submits
+/// them and the thread that takes them back, oldest first.
 class LineBatchWorkers {
  public:
   /// Starts `threads` workers for a file with `pipeline`, read with `settings`. With `encode`
   /// the workers encode each output line in the settings' output encoding, with
-  /// `encodeErrorReplacement`, as the file sink would. Their reformatters share `dates`.
+  /// `encodeErrorReplacement`, as the file sink would. Their reformatters share `dates`. At
+  /// most `mostPending` batches are submitted and not yet taken.
   LineBatchWorkers(std::size_t threads, const std::vector<OperationRecord>& pipeline, const FileSettings& settings,
-                   bool encode, std::string encodeErrorReplacement, SharedDateValues& dates);
+                   bool encode, std::string encodeErrorReplacement, SharedDateValues& dates,
+                   std::size_t mostPending);
   /// Stops the workers; batches not taken yet are dropped.
   ~LineBatchWorkers();
   LineBatchWorkers(const LineBatchWorkers&) = delete;
   LineBatchWorkers& operator=(const LineBatchWorkers&) = delete;
 
-  std::size_t threads() const { return threads_.size(); }
   /// An empty batch to fill: one handed back by recycle() when there is one.
   std::unique_ptr<LineBatch> emptyBatch();
-  /// Queues `batch` for the workers.
-  void submit(std::unique_ptr<LineBatch> batch);
-  /// Batches submitted and not taken yet.
-  std::size_t pending() const { return order_.size(); }
-  /// Waits for the oldest pending batch to be done and takes it. Only when pending() > 0.
+  /// Queues `batch` for the workers, waiting while the most batches are pending. False when
+  /// the taking side has given up (abandon()): the batch is dropped and nothing more is to
+  /// be read.
+  bool submit(std::unique_ptr<LineBatch> batch);
+  /// No batch follows the ones submitted.
+  void endSubmitting();
+  /// Waits for the oldest pending batch to be done and takes it; null once every batch has
+  /// been taken and endSubmitting() was called.
   std::unique_ptr<LineBatch> takeOldest();
   /// Keeps a taken batch's storage for a later emptyBatch().
   void recycle(std::unique_ptr<LineBatch> batch);
+  /// Called by the taking side when it stops taking: submit() returns false from then on.
+  void abandon();
 
  private:
   struct Slot {
@@ -96,13 +104,16 @@ class LineBatchWorkers {
   const bool encode_;
   const std::string encodeErrorReplacement_;
   SharedDateValues& dates_;
+  const std::size_t mostPending_;
 
   std::mutex mutex_;
-  std::condition_variable queued_;     // a slot was queued, or the workers are to stop
-  std::condition_variable finished_;   // a slot is done
-  std::deque<std::shared_ptr<Slot>> order_;  // pending slots, oldest first (run thread only)
+  std::condition_variable queued_;    // a slot was queued, or the workers are to stop
+  std::condition_variable changed_;   // a slot is done, taken or queued, or a side gave up
+  std::deque<std::shared_ptr<Slot>> order_;  // pending slots, oldest first
   std::deque<std::shared_ptr<Slot>> todo_;   // slots no worker has taken yet
   bool stopping_ = false;
+  bool submittingEnded_ = false;
+  bool abandoned_ = false;
   std::vector<std::unique_ptr<LineBatch>> spare_;
   std::vector<std::thread> threads_;
 };

@@ -48,8 +48,9 @@ struct PrepContext {
   PreviewRows previewOutputRows;
   std::string previewInputLineSeparator;
 
-  /// Threads a job run may keep busy on one big file: 1 does everything on the run thread,
-  /// 0 lets the run choose by the number of cores.
+  /// Threads a job run may keep busy on one big file: 1 does everything on the run thread;
+  /// with more, the run thread reads, one thread writes and the rest (at least one) apply the
+  /// operations; 0 lets the run choose by the number of cores.
   std::size_t runThreads = 0;
 
   // Collaborators, set by the owner before any run.

@@ -34,10 +34,10 @@ namespace {
 
 constexpr std::int64_t kProgressStep = 1 << 20;  // bytes read between progress reports
 
-// Input bytes per batch of lines, and the most threads worth starting for one file: past
-// that many the run thread, which reads and writes, is what the others wait for.
+// Input bytes per batch of lines, and the most threads worth keeping busy on one file: past
+// that many, the run thread, which reads, is what the others wait for.
 constexpr std::size_t kBatchBytes = 256 << 10;
-constexpr std::size_t kMostRunThreads = 6;
+constexpr std::size_t kMostRunThreads = 8;
 
 // The threads a job run keeps busy on a big file: `asked`, or one per core up to the most
 // worth having.
@@ -45,6 +45,9 @@ std::size_t runThreadCount(std::size_t asked) {
   if (asked > 0) return asked;
   return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostRunThreads);
 }
+
+// Of those, the run thread reads and one thread writes; the others apply the operations.
+std::size_t workerCount(std::size_t threads) { return threads > 3 ? threads - 2 : 1; }
 
 // The date and time in the medium styles of the user's locale.
 std::string mediumDateTime(std::chrono::system_clock::time_point when) {
@@ -216,9 +219,10 @@ class PrepRun {
     const std::size_t threads = run_.write ? runThreadCount(context_.runThreads) : 1;
     struct stat info {};
     if (threads > 1 && ::fstat(fd, &info) == 0 && info.st_size >= kBatchedFileBytes) {
-      LineBatchWorkers workers(threads - 1, record.operations, settings, sink->wantsEncodedLines(),
-                               encodeErrorReplacement_, sharedDates_);
-      readLinesInBatches(fd, index, path, record, settings, workers, *sink, statistics);
+      const std::size_t workers = workerCount(threads);
+      LineBatchWorkers batchWorkers(workers, record.operations, settings, sink->wantsEncodedLines(),
+                                    encodeErrorReplacement_, sharedDates_, 2 * workers + 2);
+      readLinesInBatches(fd, index, path, record, settings, batchWorkers, *sink, statistics);
     } else {
       readLines(fd, index, path, record, settings, *sink, statistics);
     }
@@ -305,19 +309,71 @@ class PrepRun {
     }
   }
 
-  // readLines with the line operations and the column stage on `workers`: this thread reads
-  // batches of lines and takes the workers' results in file order, adding the counters,
-  // logging and writing line by line as readLines does, so that every count, entry and byte
-  // is the same. A write failure ends the file at the same line; the workers drop the rest.
+  // readLines with the work spread over threads: this thread reads batches of lines, the
+  // workers apply the line operations and the column stage, and a writing thread takes the
+  // results back in file order, adding the counters, logging and writing line by line as
+  // readLines does, so that every count, entry and byte is the same. A write failure ends
+  // the file at the same line: reading stops and what was read past it is dropped uncounted.
   void readLinesInBatches(int fd, std::size_t index, const std::string& path, const InputFileRecord& record,
                           const FileSettings& settings, LineBatchWorkers& workers, LineSink& sink,
                           RunStatistics& statistics) {
+    bool writeFailed = false;
+    std::thread writer([&] { writeBatches(index, path, record, settings, workers, sink, statistics, writeFailed); });
+    FieldsAndLinesParser reader;
+    // Lines are read straight into the batch, with room for a whole line piece past its size.
+    const auto emptyBatch = [&workers](std::int64_t firstLineNumber) {
+      std::unique_ptr<LineBatch> batch = workers.emptyBatch();
+      batch->firstLineNumber = firstLineNumber;
+      batch->text.reserve(kBatchBytes + FieldsAndLinesParser::kMaxLinePieceUnits * 3);
+      return batch;
+    };
+    std::unique_ptr<LineBatch> batch = emptyBatch(1);
+    std::int64_t linesTaken = 0;
+    ReadCounters last;  // the counters of the call that found the end with no line
+    std::int32_t status = kReadLine;
+    int readError = 0;
+    bool reading = true;
+    while (reading && status == kReadLine) {
+      ReadCounters counters;
+      status = reader.readLineFrom(fd, settings.decodeEncoding, settings.quote, settings.lineSeparator,
+                                   settings.columnSeparator, batch->text, &settings.rules, decodeErrorReplacement_,
+                                   counters, nullptr);
+      if (status == kReadFailed) {
+        readError = errno;
+        break;
+      }
+      if (status == kReadEndOfFile && batch->text.size() == batch->endedText()) {
+        last = counters;
+        break;
+      }
+      batch->endLine(counters);
+      ++linesTaken;
+      if (batch->text.size() < kBatchBytes && status == kReadLine) continue;
+      reading = workers.submit(std::move(batch));
+      batch = emptyBatch(linesTaken + 1);
+    }
+    if (reading && batch->lineCount() > 0) workers.submit(std::move(batch));
+    workers.endSubmitting();
+    writer.join();
+    if (writeFailed) return;
+    if (status == kReadFailed) {
+      log_.performAddToImportLog(logLevel::Error,
+                                 localizedFormat("Could not read from \"%@\" [errno %d]", {path, readError}));
+      return;
+    }
+    statistics.addRead(last);
+    addProgress(last.bytesRead);
+  }
+
+  // The writing side of readLinesInBatches: takes the batches back in order and hands their
+  // lines on; on a write failure it sets `failed` and gives up the rest.
+  void writeBatches(std::size_t index, const std::string& path, const InputFileRecord& record,
+                    const FileSettings& settings, LineBatchWorkers& workers, LineSink& sink,
+                    RunStatistics& statistics, bool& failed) {
     const ColumnStage columnStage(record.operations, settings, reformatter_, warningsTo(log_));
     bool columnsRecorded = false;
     const bool encoded = sink.wantsEncodedLines();
-    // Takes the oldest batch back and hands its lines on; false when writing failed.
-    const auto takeOldest = [&] {
-      std::unique_ptr<LineBatch> batch = workers.takeOldest();
+    while (std::unique_ptr<LineBatch> batch = workers.takeOldest()) {
       for (std::size_t i = 0; i < batch->lineCount(); ++i) {
         statistics.addRead(batch->reads[i]);
         addProgress(batch->reads[i].bytesRead);
@@ -334,59 +390,14 @@ class PrepRun {
           log_.performAddToImportLog(logLevel::Warning, batch->warnings[w]);
         }
         const std::string_view output = batch->outputLine(i);
-        if (!(encoded ? sink.addEncodedLine(output, outcome.characters) : sink.addOutputLine(output))) return false;
+        if (!(encoded ? sink.addEncodedLine(output, outcome.characters) : sink.addOutputLine(output))) {
+          failed = true;
+          workers.abandon();
+          return;
+        }
       }
       workers.recycle(std::move(batch));
-      return true;
-    };
-
-    const std::size_t mostPending = 2 * workers.threads() + 2;
-    FieldsAndLinesParser reader;
-    // Lines are read straight into the batch, with room for a whole line piece past its size.
-    const auto emptyBatch = [&workers](std::int64_t firstLineNumber) {
-      std::unique_ptr<LineBatch> batch = workers.emptyBatch();
-      batch->firstLineNumber = firstLineNumber;
-      batch->text.reserve(kBatchBytes + FieldsAndLinesParser::kMaxLinePieceUnits * 3);
-      return batch;
-    };
-    std::unique_ptr<LineBatch> batch = emptyBatch(1);
-    std::int64_t linesTaken = 0;
-    ReadCounters last;  // the counters of the call that found the end with no line
-    std::int32_t status = kReadLine;
-    int readError = 0;
-    while (status == kReadLine) {
-      ReadCounters counters;
-      status = reader.readLineFrom(fd, settings.decodeEncoding, settings.quote, settings.lineSeparator,
-                                   settings.columnSeparator, batch->text, &settings.rules, decodeErrorReplacement_,
-                                   counters, nullptr);
-      if (status == kReadFailed) {
-        readError = errno;
-        break;
-      }
-      if (status == kReadEndOfFile && batch->text.size() == batch->endedText()) {
-        last = counters;
-        break;
-      }
-      batch->endLine(counters);
-      ++linesTaken;
-      if (batch->text.size() < kBatchBytes && status == kReadLine) continue;
-      workers.submit(std::move(batch));
-      while (workers.pending() >= mostPending) {
-        if (!takeOldest()) return;
-      }
-      batch = emptyBatch(linesTaken + 1);
     }
-    if (batch->lineCount() > 0) workers.submit(std::move(batch));
-    while (workers.pending() > 0) {
-      if (!takeOldest()) return;
-    }
-    if (status == kReadFailed) {
-      log_.performAddToImportLog(logLevel::Error,
-                                 localizedFormat("Could not read from \"%@\" [errno %d]", {path, readError}));
-      return;
-    }
-    statistics.addRead(last);
-    addProgress(last.bytesRead);
   }
 
   // Writes only ExpectedColumnsInLine into the live record, on the owning thread, so that a

@@ -122,11 +122,14 @@ TEST_F(BatchedRun, GivesWhatARunOnOneThreadGives) {
   for (const PipelineCase& c : kCases) {
     SCOPED_TRACE(c.name);
     const RunResult one = run(c.pipeline, 1);
-    const RunResult several = run(c.pipeline, 4);
     ASSERT_FALSE(one.output.empty());
-    EXPECT_TRUE(one.output == several.output) << "the outputs differ";
-    EXPECT_EQ(one.log, several.log);
-    EXPECT_EQ(one.columns, several.columns);
+    for (const std::size_t threads : {2, 5}) {  // one worker, and three
+      SCOPED_TRACE(threads);
+      const RunResult several = run(c.pipeline, threads);
+      EXPECT_TRUE(one.output == several.output) << "the outputs differ";
+      EXPECT_EQ(one.log, several.log);
+      EXPECT_EQ(one.columns, several.columns);
+    }
   }
 }
 
