@@ -32,6 +32,17 @@ constexpr std::int64_t kUtf8 = 4;
 constexpr std::int64_t kAscii = 1;
 constexpr char32_t kNoCharacter = 0xFFFFFFFF;
 
+// The block scan counts bits a block at a time; without the processor's population count it
+// would call a library routine for each, and the byte scanner is faster.
+bool hasPopcount() {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool supported = __builtin_cpu_supports("popcnt");
+  return supported;
+#else
+  return true;
+#endif
+}
+
 // One character as the line loop sees it.
 struct Item {
   std::string_view text;     // the character after the rules, or the decode-error replacement
@@ -98,6 +109,19 @@ struct FieldsAndLinesParser::ReaderState {
   bool bulk = false;           // plain ASCII runs may be copied whole
   bool multibyteBulk = false;  // well-formed UTF-8 sequences may be copied with the run
   bool outsideBmpRule = false;  // ... except 4-byte ones, which a class rule selects
+  bool blockScan = false;       // UTF-8 with no rules and one-byte quote and separator: 64 bytes at a time
+
+  // The rest of the block the last call stopped in: lines are shorter than blocks, so each
+  // block is analysed once and its bits are used by the calls that follow, shifted along.
+  struct AnalysedBlock {
+    linescan::BlockBits bits;
+    std::size_t usable = 0;    // bytes from its start the block scan may take
+    std::size_t length = 0;    // bytes left of it; 0: none analysed
+    std::uint64_t start = 0;   // its buffer offset
+    std::uint64_t fill = 0;    // the buffer fill it belongs to
+  };
+  AnalysedBlock block;
+  std::uint64_t fills = 0;     // buffer fills so far
   std::vector<std::string> nonAsciiSelectors;  // ... and these, which a text rule selects
   std::size_t separatorUnits = 0;
 
@@ -176,6 +200,8 @@ struct FieldsAndLinesParser::ReaderState {
     const bool quoteIsAscii =
         std::all_of(quote.begin(), quote.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     multibyteBulk = encoding == kUtf8 && quoteIsAscii && asciiSeparatorEnd;
+    blockScan = multibyteBulk && rules.empty() && lineSeparator.size() == 1 && quote.size() <= 1 &&
+                quote != lineSeparator && hasPopcount();
   }
 
   /// Whether a rule selects the well-formed multi-byte character at `p`.
@@ -337,6 +363,12 @@ class FieldsAndLinesParser::LineRead {
 
   void cut();
   Bulk bulkRun();
+  /// Takes the analysed block's bytes from its start up to a line end outside quotes or a
+  /// byte the per-byte path must see into the run, and shifts the block past them; the number
+  /// of bytes taken, and `lineEnds` when the last is a line separator.
+  std::size_t takeFromBlock(std::int64_t& characters, bool& lineEnds);
+  linescan::BlockBits analyseBlock(const unsigned char* p) const;
+  static std::size_t usableBytes(const unsigned char* p, const linescan::BlockBits& bits);
   std::int32_t finish();
 
   FieldsAndLinesParser& parser_;
@@ -415,6 +447,31 @@ FieldsAndLinesParser::LineRead::Bulk FieldsAndLinesParser::LineRead::bulkRun() {
     start = p;
   };
   for (;;) {
+#if defined(__SSE2__)
+    // Without rules, a block of 64 bytes at a time while no cut can fall inside it (a byte
+    // adds at most one code unit).
+    while (state_.blockScan && units_ + 64 < kMaxLinePieceUnits) {
+      ReaderState::AnalysedBlock& block = state_.block;
+      const auto offset = static_cast<std::uint64_t>(p - buffer);
+      if (block.length == 0 || block.start != offset || block.fill != state_.fills) {
+        if (end - p < 64) break;
+        block = {analyseBlock(p), 0, 64, offset, state_.fills};
+        block.usable = usableBytes(p, block.bits);
+      }
+      bool lineEnds = false;
+      const std::size_t taken = takeFromBlock(characters, lineEnds);
+      p += taken;
+      if (lineEnds) {
+        flush();
+        endLine();
+        return Bulk::kReturned;
+      }
+      if (block.usable == 0) {
+        block.length = 0;  // the per-byte path takes over here
+        break;
+      }
+    }
+#endif
     if (units_ >= kMaxLinePieceUnits) {  // a pair of code units or an inline byte reached it
       flush();
       cut();
@@ -464,6 +521,76 @@ FieldsAndLinesParser::LineRead::Bulk FieldsAndLinesParser::LineRead::bulkRun() {
   }
 }
 
+#if defined(__SSE2__)
+linescan::BlockBits FieldsAndLinesParser::LineRead::analyseBlock(const unsigned char* p) const {
+  const bool hasQuote = state_.quote.size() == 1;
+  return linescan::blockBits(p, hasQuote ? static_cast<unsigned char>(state_.quote[0]) : 0, hasQuote,
+                             static_cast<unsigned char>(state_.lineSeparator[0]));
+}
+
+// Every multi-byte sequence must be well formed and lie inside the block; the first that is
+// not (or a stray continuation byte) ends what the block scan may take. A sequence cut by the
+// block's end is left to the next block.
+std::size_t FieldsAndLinesParser::LineRead::usableBytes(const unsigned char* p, const linescan::BlockBits& bits) {
+  if (bits.high == 0) return 64;
+  const std::uint64_t leads = bits.high & ~bits.continuation;
+  std::size_t usable = 64;
+  const std::uint64_t cut = (leads & (std::uint64_t{1} << 63)) | (bits.leads3 & (std::uint64_t{3} << 62)) |
+                            (bits.leads4 & (std::uint64_t{7} << 61));
+  if (cut != 0) usable = static_cast<std::size_t>(__builtin_ctzll(cut));
+  const std::uint64_t inside = usable == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << usable) - 1;
+  // Each lead claims the continuation bytes its length announces; they must be exactly the
+  // block's continuation bytes, none of them past the usable part.
+  const std::uint64_t expected = ((leads & inside) << 1) | ((bits.leads3 & inside) << 2) | ((bits.leads4 & inside) << 3);
+  bool wellFormed = (expected & ~inside) == 0 && ((expected ^ bits.continuation) & inside) == 0 &&
+                    (bits.never & inside) == 0;
+  // The shape is right; three- and four-byte leads also limit their second byte (no overlong
+  // forms, no surrogates, nothing past U+10FFFF).
+  for (std::uint64_t longer = bits.leads3 & inside; wellFormed && longer != 0; longer &= longer - 1) {
+    const auto at = static_cast<std::size_t>(__builtin_ctzll(longer));
+    wellFormed = linescan::isWellFormedUtf8(p + at, utf8::sequenceLength(p[at]));
+  }
+  if (wellFormed) return usable;
+  // Something is ill-formed: the first sequence that is, found one by one.
+  for (std::uint64_t high = bits.high; high != 0;) {
+    const auto at = static_cast<std::size_t>(__builtin_ctzll(high));
+    const std::size_t length = utf8::sequenceLength(p[at]);
+    if (length < 2 || at + length > 64 || !linescan::isWellFormedUtf8(p + at, length)) return at;
+    high &= ~(((std::uint64_t{1} << length) - 1) << at);
+  }
+  return 64;
+}
+
+[[gnu::target("popcnt")]] std::size_t FieldsAndLinesParser::LineRead::takeFromBlock(std::int64_t& characters,
+                                                                                   bool& lineEnds) {
+  ReaderState::AnalysedBlock& block = state_.block;
+  linescan::BlockBits& bits = block.bits;
+  const auto below = [](std::size_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1; };
+  const std::uint64_t inQuotesAfter = linescan::prefixParity(bits.quotes) ^ (inQuotes_ ? ~std::uint64_t{0} : 0);
+  const std::uint64_t ends = bits.separators & ~inQuotesAfter & below(block.usable);
+  std::size_t taken = block.usable;
+  if (ends != 0) {
+    taken = static_cast<std::size_t>(__builtin_ctzll(ends)) + 1;
+    lineEnds = true;
+  }
+  const std::uint64_t takenBits = below(taken);
+  const auto codePoints = static_cast<std::int64_t>(taken) - __builtin_popcountll(bits.continuation & takenBits);
+  characters += codePoints;
+  units_ += static_cast<std::size_t>(codePoints + __builtin_popcountll(bits.leads4 & takenBits));
+  if ((__builtin_popcountll(bits.quotes & takenBits) & 1) != 0) inQuotes_ = !inQuotes_;
+  // What is left of the block for the next call.
+  block.usable -= taken;
+  block.length -= taken;
+  block.start += taken;
+  if (block.length == 0) return taken;
+  for (std::uint64_t* mask :
+       {&bits.quotes, &bits.separators, &bits.high, &bits.continuation, &bits.leads3, &bits.leads4, &bits.never}) {
+    *mask >>= taken;
+  }
+  return taken;
+}
+#endif
+
 std::int32_t FieldsAndLinesParser::LineRead::finish() {
   if (state_.end == ReaderState::End::kFailed) {
     into_.resize(base_);
@@ -496,6 +623,7 @@ long FieldsAndLinesParser::refillInputBuffer(int fd) {
   bytesReadIntoInputBuffer_ = static_cast<std::uint64_t>(n);
   inputBufferIndex_ = 0;
   inputBuffer_[n] = 0;
+  ++state_->fills;
   return n;
 }
 

@@ -80,6 +80,64 @@ class StopScanner {
   bool vectorized_ = false;
 };
 
+/// What a 64-byte block holds, one bit per byte (bit i for byte i).
+struct BlockBits {
+  std::uint64_t quotes = 0;        // the quote byte
+  std::uint64_t separators = 0;    // the line separator byte
+  std::uint64_t high = 0;          // 0x80 and up: the bytes of multi-byte sequences
+  std::uint64_t continuation = 0;  // 0x80 to 0xBF
+  std::uint64_t leads3 = 0;        // 0xE0 and up: first of three bytes or more
+  std::uint64_t leads4 = 0;        // 0xF0 and up: first of four bytes or more
+  std::uint64_t never = 0;         // bytes no well-formed text holds: 0xC0, 0xC1, 0xF5 and up
+};
+
+#if defined(__SSE2__)
+/// The bits of the 64 bytes at `p`; the quote is looked for only with `hasQuote`.
+inline BlockBits blockBits(const unsigned char* p, unsigned char quote, bool hasQuote, unsigned char separator) {
+  BlockBits bits;
+  const __m128i q = _mm_set1_epi8(static_cast<char>(quote));
+  const __m128i sep = _mm_set1_epi8(static_cast<char>(separator));
+  // Compared as signed bytes, where 0x80..0xFF are -128..-1.
+  const __m128i belowC0 = _mm_set1_epi8(static_cast<char>(0xC0));
+  const __m128i belowC2 = _mm_set1_epi8(static_cast<char>(0xC2));
+  const __m128i fromE0 = _mm_set1_epi8(static_cast<char>(0xDF));
+  const __m128i fromF0 = _mm_set1_epi8(static_cast<char>(0xEF));
+  const __m128i fromF5 = _mm_set1_epi8(static_cast<char>(0xF4));
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const auto shift = static_cast<unsigned>(16 * k);
+    const auto bitsOf = [&](__m128i m) {
+      return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(m))) << shift;
+    };
+    if (hasQuote) bits.quotes |= bitsOf(_mm_cmpeq_epi8(v, q));
+    bits.separators |= bitsOf(_mm_cmpeq_epi8(v, sep));
+    const std::uint64_t high = bitsOf(v);
+    if (high == 0) continue;
+    bits.high |= high;
+    const __m128i continuation = _mm_cmplt_epi8(v, belowC0);
+    bits.continuation |= bitsOf(continuation);
+    // ASCII is above all of these as signed bytes; the high bit of `v` keeps it out.
+    bits.leads3 |= bitsOf(_mm_and_si128(v, _mm_cmpgt_epi8(v, fromE0)));
+    bits.leads4 |= bitsOf(_mm_and_si128(v, _mm_cmpgt_epi8(v, fromF0)));
+    const __m128i c0c1 = _mm_andnot_si128(continuation, _mm_cmplt_epi8(v, belowC2));
+    bits.never |= bitsOf(_mm_or_si128(c0c1, _mm_and_si128(v, _mm_cmpgt_epi8(v, fromF5))));
+  }
+  return bits;
+}
+#endif
+
+/// For each bit, the parity of the bits up to and including it: where a quote toggle leaves
+/// the in-quotes state after each byte.
+inline std::uint64_t prefixParity(std::uint64_t x) {
+  x ^= x << 1;
+  x ^= x << 2;
+  x ^= x << 4;
+  x ^= x << 8;
+  x ^= x << 16;
+  x ^= x << 32;
+  return x;
+}
+
 /// True when the `length` bytes at `s` form one well-formed UTF-8 sequence (the Unicode table
 /// of well-formed byte sequences: no overlong forms, no surrogates, nothing past U+10FFFF).
 inline bool isWellFormedUtf8(const unsigned char* s, std::size_t length) {

@@ -319,7 +319,9 @@ std::string mixedText(std::size_t approximateSize, bool damaged) {
       "plain", "text", ",", ",", "\"", "\"\"", "\n", "\r\n", "\r", "\t", "caf\xC3\xA9", "\xE6\x9D\xB1\xE4\xBA\xAC",
       "\xF0\x9F\x98\x80", "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", " ", "x", "<br>", "|", "||", "\xC2\xB6", "\x01",
       "\x7F"};
-  static const char* const kDamage[] = {"\xC3", "\x80", "\xED\xA0\x80", "\xF0\x9F\x98", "\xFF", "\xC0\xAF"};
+  static const char* const kDamage[] = {"\xC3",         "\x80",         "\xED\xA0\x80",     "\xF0\x9F\x98",
+                                        "\xFF",         "\xC0\xAF",     "\xE0\x80\xAF",     "\xF0\x8F\xBF\xBF",
+                                        "\xF4\x90\x80\x80", "\xF5\x80", "\xE0\xA0"};
   std::mt19937 random(20180816);
   std::string out;
   while (out.size() < approximateSize) {
