@@ -42,6 +42,27 @@ bool hasQuoteByte(Word word) {
   return ((x - kOnes) & ~x & static_cast<Word>(kOnes * 0x80)) != 0;
 }
 
+// Copies `text` to `out` and returns the end. Fields are short, and a library call per field
+// costs more than the copy: up to sixteen bytes go as two words that may overlap, read and
+// written within the field.
+char* copyField(char* out, std::string_view text) {
+  const char* in = text.data();
+  const std::size_t n = text.size();
+  if (n > 16) return std::copy(in, in + n, out);
+  if (n >= 8) {
+    const std::uint64_t head = loadWord<std::uint64_t>(in), last = loadWord<std::uint64_t>(in + n - 8);
+    std::memcpy(out, &head, 8);
+    std::memcpy(out + n - 8, &last, 8);
+  } else if (n >= 4) {
+    const std::uint32_t head = loadWord<std::uint32_t>(in), last = loadWord<std::uint32_t>(in + n - 4);
+    std::memcpy(out, &head, 4);
+    std::memcpy(out + n - 4, &last, 4);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) out[i] = in[i];
+  }
+  return out + n;
+}
+
 // Writes `field` between double quotes with every quote in it doubled (the add-quotes rule)
 // at `out`, which has room for twice the field and two quotes; returns the end. Sixteen bytes
 // without a quote are copied at a time.
@@ -226,7 +247,7 @@ void ColumnStage::joinOutput(std::string& outputLine) const {
   for (std::size_t i = 0; i < output_.size(); ++i) {
     if (i > 0) out = oneByte ? (*out = separator[0], out + 1) : std::copy(separator.begin(), separator.end(), out);
     const std::string_view text = output_[i].text;
-    out = output_[i].quoted ? writeQuotedField(out, text) : std::copy(text.begin(), text.end(), out);
+    out = output_[i].quoted ? writeQuotedField(out, text) : copyField(out, text);
   }
   outputLine.resize(static_cast<std::size_t>(out - outputLine.data()));
 }
