@@ -293,7 +293,7 @@ void ColumnStage::applyStep(Step& step, std::int64_t lineNumber) {
     const OperationRecord& record = *std::get<const OperationRecord*>(columnEdit.edit);
     forListedFields(columnEdit.columns, [&](std::size_t i) {
       std::optional<std::string> warning;
-      scratch_ = reformatter_.reformat(fields_[i], record, lineNumber, warning);
+      reformatter_.reformatInto(scratch_, fields_[i], record, lineNumber, warning);
       keepChanged(i, scratch_);
       if (warning) warn_(std::move(*warning));
     });

@@ -146,7 +146,7 @@ class RememberedValues {
       if (slot.state == kFree) return std::nullopt;
       if (slot.tag != tag || slot.textLength != text.size()) continue;
       const char* bytes = bytesOf(slot);
-      if (std::memcmp(bytes, text.data(), text.size()) != 0) continue;
+      if (!sameBytes(bytes, text.data(), text.size())) continue;
       if (slot.state == kUnreadable) return Remembered{false, {}};
       return Remembered{true, std::string_view(bytes + text.size(), slot.writtenLength)};
     }
@@ -202,6 +202,18 @@ class RememberedValues {
     std::size_t stored;
     std::memcpy(&stored, slot.inlineBytes, sizeof stored);
     return bytes_.data() + stored;
+  }
+
+  // Whether the `n` bytes at `a` and `b` are equal; texts here are short, and a library call
+  // per question costs more than the comparison.
+  static bool sameBytes(const char* a, const char* b, std::size_t n) {
+    const auto word = [](const char* at) {
+      std::uint64_t w;
+      std::memcpy(&w, at, 8);
+      return w;
+    };
+    if (n < 8 || n > 16) return std::memcmp(a, b, n) == 0;
+    return word(a) == word(b) && word(a + n - 8) == word(b + n - 8);
   }
 
   // The table is probed linearly from the hash's low bits, so every input bit must reach
@@ -331,11 +343,13 @@ struct ValueReformatter::State {
     }
   }
 
-  // The trimmed `text` written in the writer's format, or nullopt when it cannot be read.
-  std::optional<std::string> rewrite(std::int64_t kind, Writer& out, std::string_view text) {
+  // The trimmed `text` written in the writer's format into `into`; false, with `into` left
+  // alone, when it cannot be read. `text` must not lie in `into`.
+  bool rewriteInto(std::int64_t kind, Writer& out, std::string_view text, std::string& into) {
     if (const auto known = out.written.find(text)) {
-      if (!known->readable) return std::nullopt;
-      return std::string(known->written);
+      if (!known->readable) return false;
+      into.assign(known->written);
+      return true;
     }
     std::optional<std::string> result;
     std::string sharedKey;
@@ -355,7 +369,9 @@ struct ValueReformatter::State {
         RememberedValues::fits(text, result)) {
       out.written.add(text, result);
     }
-    return result;
+    if (!result) return false;
+    into = std::move(*result);
+    return true;
   }
 
   DateEnvironment environment;
@@ -375,22 +391,35 @@ ValueReformatter::~ValueReformatter() = default;
 
 std::string ValueReformatter::reformat(std::string_view value, const OperationRecord& operation,
                                        std::int64_t lineNumber, std::optional<std::string>& warning) {
+  std::string out;
+  reformatInto(out, value, operation, lineNumber, warning);
+  return out;
+}
+
+void ValueReformatter::reformatInto(std::string& out, std::string_view value, const OperationRecord& operation,
+                                    std::int64_t lineNumber, std::optional<std::string>& warning) {
   const std::int64_t kind = operation.intValue(RecordKey::IntArg2, AsDate);
   switch (kind) {
-    case AsInteger: return integerText(value);
-    case AsNumber: return numberText(value, operation.intValue(RecordKey::Arg5, 0));
+    case AsInteger: out = integerText(value); return;
+    case AsNumber: out = numberText(value, operation.intValue(RecordKey::Arg5, 0)); return;
     case AsDate:
     case AsTime:
     case AsDateTime: break;
-    default: return std::string(value);
+    default: out.assign(value); return;
   }
   const std::string_view text = trimmed(value);
-  if (text.empty()) return std::string(value);
+  if (text.empty()) {
+    out.assign(value);
+    return;
+  }
   auto& writer = state_->writer(kind, operation.intValue(RecordKey::IntArg3, 1), operation.intValue(RecordKey::IntArg4, 1));
-  if (auto written = state_->rewrite(kind, writer, text)) return std::move(*written);
+  if (state_->rewriteInto(kind, writer, text, out)) return;
   warning = localizedFormat(warningFormat(kind), {text, lineNumber});
-  if (operation.hasFlag(RecordKey::IntArg1, kUseReplacementFlag)) return operation.textValue(RecordKey::Arg2);
-  return std::string(value);
+  if (operation.hasFlag(RecordKey::IntArg1, kUseReplacementFlag)) {
+    out = operation.textValue(RecordKey::Arg2);
+  } else {
+    out.assign(value);
+  }
 }
 
 }  // namespace quarlo

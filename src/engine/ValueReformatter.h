@@ -51,6 +51,9 @@ class ValueReformatter {
   /// operation's use-replacement flag is set.
   std::string reformat(std::string_view value, const OperationRecord& operation, std::int64_t lineNumber,
                        std::optional<std::string>& warning);
+  /// reformat() into `out`, reusing its storage; `value` must not lie in `out`.
+  void reformatInto(std::string& out, std::string_view value, const OperationRecord& operation,
+                    std::int64_t lineNumber, std::optional<std::string>& warning);
 
  private:
   struct State;
