@@ -150,6 +150,7 @@ struct FieldsAndLinesParser::ReaderState {
       return;
     }
     configured = true;
+    block.length = 0;  // its bits were found for the old quote and separator
     encoding = encodingCode;
     quote = quoteText;
     lineSeparator = separator;

@@ -422,6 +422,26 @@ TEST(LineReader, CountersAreOnlyAddedTo) {
   EXPECT_EQ(counters.maxLengthLinesRead, 40);
 }
 
+// A call may change the separator and quote of the next; nothing found for the old ones (the
+// reader looks at the input a block at a time) may decide the new call's line.
+TEST(LineReader, EachCallReadsWithItsOwnSeparatorAndQuote) {
+  testing::ByteSource source("first\nsecond;\"part\nx;y\";\n" + std::string(100, 'z'), 0);
+  FieldsAndLinesParser parser;
+  ReadCounters counters;
+  std::string line;
+  ASSERT_EQ(parser.readLineFrom(source.fd(), 4, "", "\n", "", line, nullptr, std::nullopt, counters, nullptr),
+            kReadLine);
+  EXPECT_EQ(line, "first");
+  line.clear();
+  ASSERT_EQ(parser.readLineFrom(source.fd(), 4, "", ";", "", line, nullptr, std::nullopt, counters, nullptr),
+            kReadLine);
+  EXPECT_EQ(line, "second");
+  line.clear();
+  ASSERT_EQ(parser.readLineFrom(source.fd(), 4, "\"", ";", "", line, nullptr, std::nullopt, counters, nullptr),
+            kReadLine);
+  EXPECT_EQ(line, "\"part\nx;y\"");
+}
+
 TEST(LineReader, ReadFailureNamesTheErrorAndAppendsNoText) {
   const int fd = ::open(QUARLO_FIXTURES "/reader", O_RDONLY | O_DIRECTORY);
   ASSERT_GE(fd, 0);
