@@ -1,14 +1,14 @@
 // A job run over a big file keeps several cores busy: the run thread reads lines into
-// batches and takes the results back in order, while worker threads apply the line
-// operations and the column stage and encode the output lines. Each worker has its own copy
-// of everything that keeps state between lines (the expressions' matchers, the stage's
-// buffers, the date formatters and their remembered values).
+// batches, worker threads apply the line operations and the column stage and encode the
+// output lines, and a writing thread takes the results back in order. Each worker has its
+// own copy of everything that keeps state between lines (the expressions' matchers, the
+// stage's buffers, the date formatters and their remembered values).
 //
 // Lines depend on each other only through their numbers, Join Lines groups and the columns
 // recorded for the first kept line. The numbers travel with each batch; the groups, the
-// recorded columns, the counters and every log entry stay with the run thread, which takes
-// each line's results in file order. So the output, the log and the counters are exactly
-// those of a run on one thread.
+// recorded columns, the counters and every log entry stay with the writing thread, which
+// takes each line's results in file order. So the output, the log and the counters are
+// exactly those of a run on one thread.
 #pragma once
 
 #include <condition_variable>
