@@ -198,6 +198,40 @@ TEST(MainWindow, RunWritesIntoTheChosenFolder) {
   EXPECT_FALSE(h.window.statusLabel->text().isEmpty());
 }
 
+// A file big enough to be worked on by several threads: the thread that writes records the
+// first line's columns and reports progress through the window's own dispatcher while the
+// window keeps serving it.
+TEST(MainWindow, ABigFileRunsOnSeveralThreadsAndRecordsItsColumns) {
+  QTemporaryDir data;
+  const std::string path = (fs::path(data.path().toStdString()) / "big.csv").string();
+  std::int64_t lines = 0;
+  {
+    std::ofstream file(path);
+    file << "name,city,note\n";
+    while (file.tellp() < 6 << 20) file << "Zo\xC3\xAB " << ++lines << ",\"K\xC3\xB6ln, Altstadt\",\"say \"\"hi\"\"\"\n";
+  }
+  MainWindowHarness h;
+  h.controller.jobEditor().addInputFiles({path}, 0, false, false);
+  QTemporaryDir out;
+  h.window.runButton->click();
+  ASSERT_TRUE(h.answerOpenPanel(out.path().toStdString()));
+  h.window.runButton->click();
+  ASSERT_TRUE(runEventsUntil([&] { return !h.controller.runControl().runningJob() && h.window.progressIndicator->isHidden(); }));
+  const std::optional<std::vector<ColumnEntry>>& columns = h.files()[0].expectedColumnsInLine;
+  ASSERT_TRUE(columns);
+  EXPECT_EQ(*columns, (std::vector<ColumnEntry>{{0, "name"}, {1, "city"}, {2, "note"}}));
+  std::ifstream output(fs::path(out.path().toStdString()) / h.files()[0].operations.back().textValue(RecordKey::Arg4));
+  std::string line;
+  std::int64_t written = 0;
+  std::string last;
+  while (std::getline(output, line)) {
+    ++written;
+    last = line;
+  }
+  EXPECT_EQ(written, lines + 1);
+  EXPECT_EQ(last, "\"Zo\xC3\xAB " + std::to_string(lines) + "\",\"K\xC3\xB6ln, Altstadt\",\"say \"\"hi\"\"\"");
+}
+
 TEST(MainWindow, StopEndsALongRunAndTheWindowStaysUsable) {
   QTemporaryDir data;
   std::vector<std::string> paths;
