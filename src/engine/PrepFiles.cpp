@@ -38,6 +38,9 @@ constexpr std::int64_t kProgressStep = 1 << 20;  // bytes read between progress 
 // that many, the run thread, which reads, is what the others wait for.
 constexpr std::size_t kBatchBytes = 256 << 10;
 constexpr std::size_t kMostRunThreads = 8;
+// Batches read and not yet written: enough to keep every worker busy, few enough that memory
+// stays small however many threads are asked for.
+constexpr std::size_t kMostPendingBatches = 18;
 
 // The threads a job run keeps busy on a big file: `asked`, or one per core up to the most
 // worth having.
@@ -221,7 +224,8 @@ class PrepRun {
     if (threads > 1 && ::fstat(fd, &info) == 0 && info.st_size >= kBatchedFileBytes) {
       const std::size_t workers = workerCount(threads);
       LineBatchWorkers batchWorkers(workers, record.operations, settings, sink->wantsEncodedLines(),
-                                    encodeErrorReplacement_, sharedDates_, 2 * workers + 2);
+                                    encodeErrorReplacement_, sharedDates_,
+                                    std::min(2 * workers + 2, kMostPendingBatches));
       readLinesInBatches(fd, index, path, record, settings, batchWorkers, *sink, statistics);
     } else {
       readLines(fd, index, path, record, settings, *sink, statistics);
