@@ -3,6 +3,8 @@
 #include <unicode/datefmt.h>
 #include <unicode/timezone.h>
 
+#include "engine/PatternLiterals.h"
+
 namespace quarlo {
 namespace {
 
@@ -102,6 +104,7 @@ std::optional<DatePoint> DateFormatter::parse(const icu::UnicodeString& text) {
   parseCalendar_->set(2000, UCAL_JANUARY, 1, 0, 0, 0);
   if (holdsWritingPattern_ && hasNoBreakSpace(pattern_)) applyReadingPattern();
   const icu::UnicodeString read = hasNoBreakSpace(text) ? withPlainBlanks(text) : text;
+  if (!patternMayRead(hasNoBreakSpace(pattern_) ? withPlainBlanks(pattern_) : pattern_, read)) return std::nullopt;
   icu::ParsePosition position(0);
   format_->parse(read, *parseCalendar_, position);
   if (position.getErrorIndex() >= 0 || position.getIndex() != read.length()) return std::nullopt;
