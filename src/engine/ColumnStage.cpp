@@ -88,22 +88,15 @@ char* writeQuotedField(char* out, std::string_view field) {
     in += through;
   }
 #endif
-  // The last bytes (most fields are shorter than sixteen) as two words that may overlap, read
-  // and written whole when neither holds a quote.
-  if (const auto left = static_cast<std::size_t>(end - in); left >= 8 && left <= 16) {
-    const std::uint64_t head = loadWord<std::uint64_t>(in), last = loadWord<std::uint64_t>(end - 8);
-    if (!hasQuoteByte(head) && !hasQuoteByte(last)) {
-      std::memcpy(out, &head, 8);
-      std::memcpy(out + left - 8, &last, 8);
-      out += left;
-      in = end;
-    }
-  } else if (left >= 4) {
-    const std::uint32_t head = loadWord<std::uint32_t>(in), last = loadWord<std::uint32_t>(end - 4);
-    if (!hasQuoteByte(head) && !hasQuoteByte(last)) {
-      std::memcpy(out, &head, 4);
-      std::memcpy(out + left - 4, &last, 4);
-      out += left;
+  // The last bytes (most fields are shorter than sixteen) are copied whole when the two words
+  // that cover them hold no quote.
+  if (const auto left = static_cast<std::size_t>(end - in); left >= 4 && left <= 16) {
+    const bool quoteFree = left >= 8 ? !hasQuoteByte(loadWord<std::uint64_t>(in)) &&
+                                           !hasQuoteByte(loadWord<std::uint64_t>(end - 8))
+                                     : !hasQuoteByte(loadWord<std::uint32_t>(in)) &&
+                                           !hasQuoteByte(loadWord<std::uint32_t>(end - 4));
+    if (quoteFree) {
+      out = copyField(out, std::string_view(in, left));
       in = end;
     }
   }
