@@ -86,7 +86,8 @@ void DateFormatter::setPattern(const icu::UnicodeString& pattern) {
 // only when a write finds the reading one in place.
 void DateFormatter::applyReadingPattern() {
   holdsWritingPattern_ = !hasNoBreakSpace(pattern_);
-  format_->applyPattern(holdsWritingPattern_ ? pattern_ : withPlainBlanks(pattern_));
+  readingPattern_ = holdsWritingPattern_ ? pattern_ : withPlainBlanks(pattern_);
+  format_->applyPattern(readingPattern_);
 }
 
 void DateFormatter::applyWritingPattern() {
@@ -104,7 +105,7 @@ std::optional<DatePoint> DateFormatter::parse(const icu::UnicodeString& text) {
   parseCalendar_->set(2000, UCAL_JANUARY, 1, 0, 0, 0);
   if (holdsWritingPattern_ && hasNoBreakSpace(pattern_)) applyReadingPattern();
   const icu::UnicodeString read = hasNoBreakSpace(text) ? withPlainBlanks(text) : text;
-  if (!patternMayRead(hasNoBreakSpace(pattern_) ? withPlainBlanks(pattern_) : pattern_, read)) return std::nullopt;
+  if (!patternMayRead(readingPattern_, read)) return std::nullopt;
   icu::ParsePosition position(0);
   format_->parse(read, *parseCalendar_, position);
   if (position.getErrorIndex() >= 0 || position.getIndex() != read.length()) return std::nullopt;

@@ -76,6 +76,7 @@ class DateFormatter {
   Style timeStyle_ = None;
   bool customPattern_ = false;
   icu::UnicodeString pattern_;
+  icu::UnicodeString readingPattern_;  // pattern_ with plain blanks for its no-break spaces
   icu::Locale locale_;
   std::unique_ptr<icu::TimeZone> zone_;
   std::unique_ptr<icu::SimpleDateFormat> format_;  // holds the reading pattern until a write
