@@ -1,7 +1,8 @@
 // Throughput of the field splitter over the lines of a 64 MB generated CSV, with a comma
 // separator, with and without double-quote removal, on ASCII and on mixed UTF-8 data; and of
 // reading plus splitting together, as a job run does them for every line. The field list is
-// reused from line to line, as the engine reuses it.
+// reused from line to line, as the engine reuses it. Also the cluster count of every line,
+// which the writer takes of every output line.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 
 #include "BenchData.h"
 #include "model/FieldsAndLinesParser.h"
+#include "model/Graphemes.h"
 
 namespace {
 
@@ -64,6 +66,21 @@ void BM_SplitAscii(benchmark::State& state) { splitLines(state, CsvFlavor::kAsci
 void BM_SplitAsciiQuoted(benchmark::State& state) { splitLines(state, CsvFlavor::kAscii, "\""); }
 void BM_SplitMixedUtf8Quoted(benchmark::State& state) { splitLines(state, CsvFlavor::kMixed, "\""); }
 
+void countClusters(benchmark::State& state, CsvFlavor flavor) {
+  const SplitInput& input = inputOf(flavor);
+  std::size_t clusters = 0;
+  for (auto _ : state) {
+    clusters = 0;
+    for (std::string_view line : input.lines) clusters += quarlo::graphemes::countClusters(line);
+    benchmark::DoNotOptimize(clusters);
+  }
+  reportBytes(state, input.text.size());
+  state.counters["clusters"] = static_cast<double>(clusters);
+}
+
+void BM_CountClustersAscii(benchmark::State& state) { countClusters(state, CsvFlavor::kAscii); }
+void BM_CountClustersMixedUtf8(benchmark::State& state) { countClusters(state, CsvFlavor::kMixed); }
+
 // Reading and splitting together, from a file in the page cache.
 void readAndSplit(benchmark::State& state, CsvFlavor flavor) {
   const quarlo::bench::BenchFile& file = quarlo::bench::BenchFile::of(flavor);
@@ -96,6 +113,8 @@ void BM_ReadAndSplitMixedUtf8(benchmark::State& state) { readAndSplit(state, Csv
 BENCHMARK(BM_SplitAscii)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitAsciiQuoted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitMixedUtf8Quoted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountClustersAscii)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountClustersMixedUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndSplitAscii)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndSplitMixedUtf8)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #if defined(__SSE2__)
@@ -100,9 +101,7 @@ constexpr std::array<Pair, 1u << (2 * kGcbBits + 1)> kPairTable = [] {
   return t;
 }();
 
-const std::array<Pair, 1u << (2 * kGcbBits + 1)>& pairTable() { return kPairTable; }
-
-Pair pairOf(std::uint8_t before, std::uint8_t after) { return pairTable()[pairIndex(before, after)]; }
+Pair pairOf(std::uint8_t before, std::uint8_t after) { return kPairTable[pairIndex(before, after)]; }
 
 // ICU's character iterator over `text`, one per thread (creating one costs far more than
 // pointing it at a new text).
@@ -133,20 +132,21 @@ Pair boundaryAt(std::string_view text, std::size_t pos) {
   return pairOf(property(codePointBefore(text, pos)), property(utf8::decode(text, next)));
 }
 
-// utf8::decode with the one-byte and two-byte forms (ASCII and the Latin, Greek and Cyrillic
-// letters and combining marks) taken first, for the cluster count's walk.
-[[gnu::always_inline]] inline char32_t decodeShortFirst(std::string_view text, std::size_t& i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  }
-  if (lead >= 0xC0 && lead < 0xE0 && i + 2 <= text.size()) {
-    const char32_t cp = (static_cast<char32_t>(lead & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
-    i += 2;
-    return cp;
-  }
-  return utf8::decode(text, i);
+// Whether ICU puts a cluster boundary at `pos` of `text`.
+[[gnu::noinline]] bool icuBoundaryAt(std::string_view text, std::size_t pos) {
+  UText utext = UTEXT_INITIALIZER;
+  const bool boundary = icuIterator(text, &utext)->isBoundary(static_cast<int32_t>(pos));
+  utext_close(&utext);
+  return boundary;
+}
+
+// Whether a cluster starts at `pos`, between a code point of property `before` and one of
+// property `after`. The two pairs whose answer depends on what precedes them (an emoji after a
+// ZWJ, a pair of regional indicators) are asked of ICU.
+inline bool breaksAt(std::string_view text, std::size_t pos, std::uint8_t before, std::uint8_t after) {
+  const Pair rule = pairOf(before, after);
+  if (rule != Pair::kNeedsContext) [[likely]] return rule == Pair::kBreak;
+  return icuBoundaryAt(text, pos);
 }
 
 // True for a property whose code point never holds together with an ordinary neighbour:
@@ -158,49 +158,72 @@ constexpr bool isOrdinary(std::uint8_t property) {
   return ((kOrdinary >> (property & 0x1Fu)) & 1u) != 0;
 }
 
-// A run of ordinary code points from `pos`, a cluster boundary: each is a cluster of its own,
-// except perhaps the last, which what follows the run may join. Returns where the run ends
-// (at a code point that is not ordinary, a CR or a supplementary one, or at the end); adds
-// the run's code points to `codePoints` and sets `last` to where its last one starts. ASCII
-// is taken sixteen bytes at a time; accented letters, CJK and the like one code point at a
-// time from the property table, without the pair rules.
-std::size_t ordinaryRunEnd(std::string_view text, std::size_t pos, const std::array<std::uint8_t, 0x10000>& bmp,
-                           std::size_t& codePoints, std::size_t& last) {
-  const std::size_t n = text.size();
-  for (;;) {
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    while (pos + 16 <= n) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
-      const int mask = _mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, cr)));
-      if (mask != 0) {
-        const auto plain = static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-        if (plain > 0) {
-          codePoints += plain;
-          last = pos + plain - 1;
-          pos += plain;
-        }
-        break;
-      }
-      codePoints += 16;
-      last = pos + 15;
-      pos += 16;
+// For each stretch of 64 BMP code points (the code point shifted right by six, which the
+// first two bytes of its UTF-8 form tell), whether all of them are ordinary: Latin, Greek,
+// Cyrillic, CJK, most symbols. A code point outside such a stretch, or above the BMP, may
+// hold to a neighbour and is looked at more closely.
+const std::array<bool, 1024>& ordinaryStretches() {
+  static const std::array<bool, 1024> stretches = [] {
+    std::array<bool, 1024> t{};
+    const auto& bmp = bmpTable();
+    for (std::size_t s = 0; s < t.size(); ++s) {
+      t[s] = true;
+      for (std::size_t cp = s << 6; cp < (s + 1) << 6; ++cp) t[s] = t[s] && isOrdinary(bmp[cp]) && cp != '\r';
     }
-#endif
-    while (pos < n && static_cast<unsigned char>(text[pos]) < 0x80 && text[pos] != '\r') {
-      ++codePoints;
-      last = pos++;
-    }
-    if (pos == n) return pos;
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    if (lead == '\r' || lead >= 0xF0) return pos;
-    std::size_t next = pos;
-    if (!isOrdinary(bmp[decodeShortFirst(text, next)])) return pos;
-    ++codePoints;
-    last = pos;
-    pos = next;
-  }
+    return t;
+  }();
+  return stretches;
 }
+
+// Whether the code point at `pos`, a lead byte, may hold to a neighbour (see above).
+[[gnu::always_inline]] inline bool mayHold(std::string_view text, std::size_t pos, const std::array<bool, 1024>& ordinary) {
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  if (lead < 0xE0) return !ordinary[lead & 0x1Fu];
+  if (lead >= 0xF0 || pos + 1 >= text.size()) return true;
+  return !ordinary[((lead & 0x0Fu) << 6) | (static_cast<unsigned char>(text[pos + 1]) & 0x3Fu)];
+}
+
+// The neighbour pairs held together at the non-ASCII code point at `pos`, one that may hold:
+// the pair with the code point before it, and the pair with the one after it when that one
+// is ASCII or cannot hold (one that may hold counts the pair with its own code point before).
+std::size_t heldAround(std::string_view text, std::size_t pos, const std::array<bool, 1024>& ordinary) {
+  std::size_t next = pos;
+  const std::uint8_t self = property(utf8::decode(text, next));
+  std::size_t held = 0;
+  if (pos > 0 && !breaksAt(text, pos, property(codePointBefore(text, pos)), self)) ++held;
+  if (next < text.size() && (static_cast<unsigned char>(text[next]) < 0x80 || !mayHold(text, next, ordinary))) {
+    std::size_t after = next;
+    if (!breaksAt(text, next, self, property(utf8::decode(text, after)))) ++held;
+  }
+  return held;
+}
+
+// Whether ordinaryStretches has every code point of the lead bytes below as ordinary, as the
+// Unicode data of this ICU has them.
+bool leadRangesAreOrdinary() {
+  static const bool ordinary = [] {
+    const auto& stretches = ordinaryStretches();
+    bool all = true;
+    for (unsigned lead = 0xC2; lead <= 0xD1; ++lead) all = all && (lead == 0xCC || lead == 0xCD || stretches[lead & 0x1Fu]);
+    for (unsigned s = 0x4000 >> 6; s < 0xA000 >> 6; ++s) all = all && stretches[s];
+    return all;
+  }();
+  return ordinary;
+}
+
+#if defined(__SSE2__)
+// The lead bytes among `v` whose code points are all ordinary (Latin, Greek and Cyrillic
+// letters up to U+047F, CJK ideographs from U+4000 to U+9FFF), so that most non-ASCII letters
+// are passed over without a look at each. Used only where ordinaryStretches agrees.
+inline __m128i surelyOrdinaryLeads(__m128i v) {
+  const auto within = [v](char low, char high) {
+    const __m128i offset = _mm_sub_epi8(v, _mm_set1_epi8(low));
+    const __m128i span = _mm_set1_epi8(static_cast<char>(high - low));
+    return _mm_cmpeq_epi8(_mm_min_epu8(offset, span), offset);
+  };
+  return _mm_or_si128(_mm_or_si128(within('\xC2', '\xCB'), within('\xCE', '\xD1')), within('\xE4', '\xE9'));
+}
+#endif
 
 }  // namespace
 
@@ -273,44 +296,63 @@ bool isWholeClusterSlow(std::string_view text, std::size_t begin, std::size_t en
 bool isSingleCluster(std::string_view text) { return !text.empty() && clusterEnd(text, 0) == text.size(); }
 
 std::size_t countClusters(std::string_view text) {
-  const std::array<std::uint8_t, 0x10000>& bmp = bmpTable();
-  const auto& pairs = pairTable();
-  const auto propertyOf = [&bmp](char32_t cp) { return cp < 0x10000 ? bmp[cp] : supplementaryProperty(cp); };
+  // A cluster starts at every code point the pair rules do not hold to the one before. No two
+  // ASCII code points hold together but CR LF, nor two ordinary ones, so the count is the
+  // number of code points (the bytes that are not continuation bytes) less the pairs held at a
+  // CR or around a code point that may hold. Sixteen bytes at a time: a block of ASCII and
+  // ordinary letters costs no decoding at all.
+  const std::array<bool, 1024>& ordinary = ordinaryStretches();
   const std::size_t n = text.size();
-  std::size_t count = 0;
-  std::size_t pos = 0;  // always at a cluster boundary here
-  while (pos < n) {
-    std::size_t codePoints = 0;
-    std::size_t last = pos;
-    const std::size_t stop = ordinaryRunEnd(text, pos, bmp, codePoints, last);
-    if (stop == n) return count + codePoints;
-    if (codePoints > 1) {
-      count += codePoints - 1;
-      pos = last;
+  std::size_t continuations = 0;
+  std::size_t held = 0;
+  // Looks at the byte at `pos`, which starts a code point and is not ASCII, or is a CR.
+  const auto lookAt = [&](std::size_t pos) {
+    if (text[pos] == '\r') {
+      if (pos + 1 < n && text[pos + 1] == '\n') ++held;
+    } else if (mayHold(text, pos, ordinary)) {
+      held += heldAround(text, pos, ordinary);
     }
-    // From there, one code point at a time and one pair rule per neighbour pair, until a
-    // boundary before an ordinary code point hands back to the run scan.
-    std::size_t clusterStart = pos;
-    std::uint8_t before = propertyOf(decodeShortFirst(text, pos));
-    ++count;
-    while (pos < n) {
-      std::size_t next = pos;
-      const std::uint8_t after = propertyOf(decodeShortFirst(text, next));
-      const Pair rule = pairs[pairIndex(before, after)];
-      if (rule == Pair::kNeedsContext) {
-        pos = clusterEnd(text, clusterStart);
-        break;
+  };
+#if defined(__SSE2__)
+  // The last bytes are looked at from a copy padded with NUL, which counts as ASCII.
+  alignas(16) char padded[16];
+  const __m128i continuationEnd = _mm_set1_epi8(static_cast<char>(0xC0));
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i trustRanges = _mm_set1_epi8(leadRangesAreOrdinary() ? '\xFF' : '\0');
+  for (std::size_t pos = 0; pos < n;) {
+    // Continuation bytes are summed bytewise, up to 255 blocks before they are added up.
+    __m128i counts = _mm_setzero_si128();
+    for (int blocks = 0; blocks < 255 && pos < n; ++blocks, pos += 16) {
+      const char* block = text.data() + pos;
+      if (n - pos < 16) {
+        std::memset(padded, 0, sizeof padded);
+        std::memcpy(padded, block, n - pos);
+        block = padded;
       }
-      if (rule == Pair::kBreak) {
-        if (isOrdinary(after)) break;
-        ++count;
-        clusterStart = pos;
-      }
-      before = after;
-      pos = next;
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+      const __m128i continuation = _mm_cmplt_epi8(v, continuationEnd);  // 0x80..0xBF, as signed bytes
+      counts = _mm_sub_epi8(counts, continuation);
+      const __m128i leads = _mm_andnot_si128(continuation, v);
+      const __m128i passedOver = _mm_and_si128(trustRanges, surelyOrdinaryLeads(v));
+      const auto special = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(passedOver, leads), _mm_cmpeq_epi8(v, cr))));
+      for (unsigned bits = special; bits != 0; bits &= bits - 1) lookAt(pos + static_cast<std::size_t>(__builtin_ctz(bits)));
+    }
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    continuations += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                     static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  }
+#else
+  for (std::size_t pos = 0; pos < n; ++pos) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if ((byte & 0xC0) == 0x80) {
+      ++continuations;
+    } else if (byte >= 0x80 || byte == '\r') {
+      lookAt(pos);
     }
   }
-  return count;
+#endif
+  return n - continuations - held;
 }
 
 }  // namespace quarlo::graphemes

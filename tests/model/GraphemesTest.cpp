@@ -84,6 +84,29 @@ TEST(Graphemes, WholeClusterTestAgreesWithIcu) {
   }
 }
 
+// The count looks at sixteen bytes at a time and passes over ASCII and plain letters without
+// decoding them, so it is checked on long texts too: stretches of ASCII and of letters of every
+// length, so that marks, emoji, CR LF and sequences fall on every position of a block and across
+// two; some texts are longer than the count's 4080-byte rounds.
+TEST(Graphemes, CountAgreesWithIcuOnLongTexts) {
+  static const char* const kPlain[] = {"a", "Zo\u00EB", "\u00B1", "\u03BB\u0416", "\u4E2D\u6771",
+                                       "\u20AC", "\u2713", ",", "\r\n", "\"\""};
+  std::mt19937 random(13);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const std::size_t pieces = round % 50 == 0 ? 1500 : 1 + round % 30;
+    for (std::size_t p = 0; p < pieces; ++p) {
+      if (random() % 3 == 0) {
+        text += randomMixedText(random, 1 + random() % 3);
+      } else {
+        for (std::size_t k = random() % 20; k > 0; --k) text += kPlain[random() % std::size(kPlain)];
+        text.append(random() % 18, 'x');
+      }
+    }
+    ASSERT_EQ(graphemes::countClusters(text), icuBoundaries(text).size()) << "round " << round;
+  }
+}
+
 TEST(Graphemes, SingleClusterTexts) {
   const struct {
     const char* text;
