@@ -6,7 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <fstream>
+#include <optional>
 
 #include "engine/FileSettings.h"
 #include "engine/JobLog.h"
@@ -52,6 +56,43 @@ bool copyContent(int in, int out) {
   }
 }
 
+// The permissions a file created with 0644 gets under this process's umask, as the kernel
+// tells it (asking umask() would change it for every thread for a moment); none when unknown.
+std::optional<mode_t> createdFileMode() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(0644 & ~std::stoul(line.substr(6), nullptr, 8));
+  }
+  return std::nullopt;
+}
+
+// Puts the temporary file in the output file's place by a rename, which copies nothing,
+// where that gives the file the copy would give: a new file (0644 under the umask), or a
+// plain file of this user with one name, whose permissions it keeps. Not when appending, nor
+// for a link, a device or a file of another user, nor across file systems: false then, and
+// the content is copied instead.
+bool renameIntoPlace(const std::string& temporaryPath, const std::string& outputPath, std::int64_t mode) {
+  if (mode == writeMode::Append || outputPath.empty()) return false;
+  std::optional<mode_t> permissions;
+  struct stat existing {};
+  if (::lstat(outputPath.c_str(), &existing) == 0) {
+    if (S_ISREG(existing.st_mode) && existing.st_nlink == 1 && existing.st_uid == ::geteuid()) {
+      permissions = existing.st_mode & 07777;
+    }
+  } else if (errno == ENOENT) {
+    permissions = createdFileMode();
+  }
+  if (!permissions) return false;
+  // The temporary file stays private until it has its place: its permissions are set after
+  // the rename, on the file itself rather than on a name.
+  const int fd = ::open(temporaryPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool moved = ::rename(temporaryPath.c_str(), outputPath.c_str()) == 0;
+  if (moved) ::fchmod(fd, *permissions);
+  ::close(fd);
+  return moved;
+}
+
 }  // namespace
 
 TemporaryFile createTemporaryFile() {
@@ -78,6 +119,7 @@ bool isPlainFileName(std::string_view name) {
 
 bool moveTemporaryFile(const std::string& temporaryPath, const std::string& outputPath, std::int64_t mode,
                        JobLog& log) {
+  if (renameIntoPlace(temporaryPath, outputPath, mode)) return true;
   bool opened = false;
   const int in = ::open(temporaryPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) {

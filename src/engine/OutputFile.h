@@ -25,7 +25,9 @@ bool isPlainFileName(std::string_view name);
 
 /// Copies the content of the temporary file at `temporaryPath` into `outputPath` (appending
 /// for write mode 3, replacing otherwise), then removes the temporary file, also when the
-/// copy failed. Failures are logged. Returns true when the output file was opened (and so
+/// copy failed. Where a rename gives the same output file (a new file or a plain file of this
+/// user with one name, on the temporary file's file system), the temporary file is renamed
+/// instead, which copies nothing. Failures are logged. Returns true when the output file was opened (and so
 /// belongs in the list of output files).
 bool moveTemporaryFile(const std::string& temporaryPath, const std::string& outputPath, std::int64_t mode,
                        JobLog& log);
