@@ -70,7 +70,7 @@ void DateFormatter::setStyles(Style dateStyle, Style timeStyle) {
   dateStyle_ = dateStyle;
   timeStyle_ = timeStyle;
   customPattern_ = false;
-  applyReadingPattern();
+  foldReadingPattern();
 }
 
 void DateFormatter::setPattern(const icu::UnicodeString& pattern) {
@@ -78,34 +78,33 @@ void DateFormatter::setPattern(const icu::UnicodeString& pattern) {
   dateStyle_ = None;
   timeStyle_ = None;
   customPattern_ = true;
-  applyReadingPattern();
+  foldReadingPattern();
 }
 
-// A formatter is reconfigured for every attempt of a reading cascade but set once and then
-// used many times for writing, so the reading form is applied eagerly and the writing form
-// only when a write finds the reading one in place.
-void DateFormatter::applyReadingPattern() {
-  holdsWritingPattern_ = !hasNoBreakSpace(pattern_);
-  readingPattern_ = holdsWritingPattern_ ? pattern_ : withPlainBlanks(pattern_);
-  format_->applyPattern(readingPattern_);
+void DateFormatter::foldReadingPattern() {
+  readingPattern_ = hasNoBreakSpace(pattern_) ? withPlainBlanks(pattern_) : pattern_;
 }
 
-void DateFormatter::applyWritingPattern() {
-  if (holdsWritingPattern_) return;
-  format_->applyPattern(pattern_);
-  holdsWritingPattern_ = true;
+// A formatter is reconfigured for every attempt of a reading cascade, and most attempts are
+// decided without ICU (the text lacks the pattern's literals), so a pattern is handed to ICU
+// only when a parse or a write needs it, and only when ICU does not hold it already: a column
+// read by the same form of a cascade value after value never reapplies it.
+void DateFormatter::use(const icu::UnicodeString& pattern) {
+  if (applied_ == pattern) return;
+  format_->applyPattern(pattern);
+  applied_ = pattern;
 }
 
 std::optional<DatePoint> DateFormatter::parse(const icu::UnicodeString& text) {
   if (pattern_.isEmpty()) return std::nullopt;
+  const icu::UnicodeString read = hasNoBreakSpace(text) ? withPlainBlanks(text) : text;
+  if (!patternMayRead(readingPattern_, read)) return std::nullopt;
+  use(readingPattern_);
   // Reading a zone name ("MESZ") moves the calendar into that zone; the next text must be
   // read in the formatter's own zone again.
   if (parseCalendar_->getTimeZone() != *zone_) parseCalendar_->setTimeZone(*zone_);
   parseCalendar_->clear();
   parseCalendar_->set(2000, UCAL_JANUARY, 1, 0, 0, 0);
-  if (holdsWritingPattern_ && hasNoBreakSpace(pattern_)) applyReadingPattern();
-  const icu::UnicodeString read = hasNoBreakSpace(text) ? withPlainBlanks(text) : text;
-  if (!patternMayRead(readingPattern_, read)) return std::nullopt;
   icu::ParsePosition position(0);
   format_->parse(read, *parseCalendar_, position);
   if (position.getErrorIndex() >= 0 || position.getIndex() != read.length()) return std::nullopt;
@@ -116,7 +115,7 @@ std::optional<DatePoint> DateFormatter::parse(const icu::UnicodeString& text) {
 }
 
 void DateFormatter::format(DatePoint point, icu::UnicodeString& out) {
-  applyWritingPattern();
+  use(pattern_);
   format_->format(point, out);
 }
 

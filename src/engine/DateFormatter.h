@@ -69,8 +69,8 @@ class DateFormatter {
   void format(DatePoint point, icu::UnicodeString& out);
 
  private:
-  void applyReadingPattern();
-  void applyWritingPattern();
+  void foldReadingPattern();
+  void use(const icu::UnicodeString& pattern);
 
   Style dateStyle_ = None;
   Style timeStyle_ = None;
@@ -79,8 +79,8 @@ class DateFormatter {
   icu::UnicodeString readingPattern_;  // pattern_ with plain blanks for its no-break spaces
   icu::Locale locale_;
   std::unique_ptr<icu::TimeZone> zone_;
-  std::unique_ptr<icu::SimpleDateFormat> format_;  // holds the reading pattern until a write
-  bool holdsWritingPattern_ = false;  // format_ holds pattern_ itself rather than its folded form
+  std::unique_ptr<icu::SimpleDateFormat> format_;
+  icu::UnicodeString applied_;  // the pattern format_ holds
   std::unique_ptr<icu::Calendar> parseCalendar_;  // reset to the default day before each parse
   std::array<std::optional<icu::UnicodeString>, 16> stylePatterns_;  // [date * 4 + time]
 };
