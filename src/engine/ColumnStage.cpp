@@ -144,7 +144,7 @@ ColumnStage::ColumnStage(const std::vector<OperationRecord>& pipeline, const Fil
                                                    record.textValue(RecordKey::Arg2),
                                                    record.textValue(RecordKey::Arg3), caseSensitive)});
         break;
-      case op::ReformatColumn: steps_.emplace_back(ColumnEdit{columnList(record), &record}); break;
+      case op::ReformatColumn: steps_.emplace_back(ColumnEdit{columnList(record), ReformatRequest(record)}); break;
       case op::SetInitialNumberOfColumns:
         steps_.emplace_back(SetColumns{record.intValue(RecordKey::IntArg1, 0), record.textValue(RecordKey::Arg1)});
         break;
@@ -254,9 +254,13 @@ void ColumnStage::forListedFields(const IndexSet& columns, Edit&& edit) {
   }
 }
 
-void ColumnStage::keepChanged(std::size_t index, std::string& changed) {
+std::string& ColumnStage::changedField(std::size_t index) {
   if (changed_.size() <= index) changed_.resize(index + 1);
-  changed_[index].swap(changed);
+  return changed_[index];
+}
+
+void ColumnStage::keepChanged(std::size_t index, std::string& changed) {
+  changedField(index).swap(changed);
   fields_[index] = changed_[index];
 }
 
@@ -283,11 +287,20 @@ void ColumnStage::applyStep(Step& step, std::int64_t lineNumber) {
       if (replace->replaceInto(fields_[i], scratch_)) keepChanged(i, scratch_);
     });
   } else {
-    const OperationRecord& record = *std::get<const OperationRecord*>(columnEdit.edit);
+    const ReformatRequest& request = std::get<ReformatRequest>(columnEdit.edit);
     forListedFields(columnEdit.columns, [&](std::size_t i) {
       std::optional<std::string> warning;
-      reformatter_.reformatInto(scratch_, fields_[i], record, lineNumber, warning);
-      keepChanged(i, scratch_);
+      // The result goes straight into the field's own text, unless an earlier edit left the
+      // value there.
+      std::string& own = changedField(i);
+      const std::string_view value = fields_[i];
+      if (value.data() >= own.data() && value.data() <= own.data() + own.size()) {
+        reformatter_.reformatInto(scratch_, value, request, lineNumber, warning);
+        own.swap(scratch_);
+      } else {
+        reformatter_.reformatInto(own, value, request, lineNumber, warning);
+      }
+      fields_[i] = own;
       if (warning) warn_(std::move(*warning));
     });
   }

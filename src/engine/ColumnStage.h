@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/FileSettings.h"
+#include "engine/ValueReformatter.h"
 #include "model/TextEdits.h"
 #include "model/IndexSet.h"
 #include "model/InputFileRecord.h"
@@ -28,7 +29,6 @@
 namespace quarlo {
 
 class JobLog;
-class ValueReformatter;
 
 /// Where the column stage sends a reformat warning (a level 1 entry of the job log).
 using ColumnWarningHandler = std::function<void(std::string warning)>;
@@ -66,7 +66,7 @@ class ColumnStage {
  private:
   struct ColumnEdit {
     IndexSet columns;
-    std::variant<TextTrim, TextReplace, const OperationRecord*> edit;  // a record: reformat it
+    std::variant<TextTrim, TextReplace, ReformatRequest> edit;
   };
   struct SetColumns {
     std::int64_t count;
@@ -80,6 +80,8 @@ class ColumnStage {
   };
 
   void applyStep(Step& step, std::int64_t lineNumber);
+  /// The stage's own text of field `index`, which an edit may fill.
+  std::string& changedField(std::size_t index);
   /// Field `index` becomes the text of `changed`, which is swapped into the stage's buffer.
   void keepChanged(std::size_t index, std::string& changed);
   void selectFields();

@@ -389,19 +389,26 @@ ValueReformatter::ValueReformatter(DateEnvironment environment, SharedDateValues
 
 ValueReformatter::~ValueReformatter() = default;
 
+ReformatRequest::ReformatRequest(const OperationRecord& operation)
+    : kind(operation.intValue(RecordKey::IntArg2, AsDate)),
+      format(operation.intValue(RecordKey::IntArg3, 1)),
+      timeFormat(operation.intValue(RecordKey::IntArg4, 1)),
+      digits(operation.intValue(RecordKey::Arg5, 0)),
+      useReplacement(operation.hasFlag(RecordKey::IntArg1, kUseReplacementFlag)),
+      replacement(operation.textValue(RecordKey::Arg2)) {}
+
 std::string ValueReformatter::reformat(std::string_view value, const OperationRecord& operation,
                                        std::int64_t lineNumber, std::optional<std::string>& warning) {
   std::string out;
-  reformatInto(out, value, operation, lineNumber, warning);
+  reformatInto(out, value, ReformatRequest(operation), lineNumber, warning);
   return out;
 }
 
-void ValueReformatter::reformatInto(std::string& out, std::string_view value, const OperationRecord& operation,
+void ValueReformatter::reformatInto(std::string& out, std::string_view value, const ReformatRequest& request,
                                     std::int64_t lineNumber, std::optional<std::string>& warning) {
-  const std::int64_t kind = operation.intValue(RecordKey::IntArg2, AsDate);
-  switch (kind) {
+  switch (request.kind) {
     case AsInteger: out = integerText(value); return;
-    case AsNumber: out = numberText(value, operation.intValue(RecordKey::Arg5, 0)); return;
+    case AsNumber: out = numberText(value, request.digits); return;
     case AsDate:
     case AsTime:
     case AsDateTime: break;
@@ -412,11 +419,11 @@ void ValueReformatter::reformatInto(std::string& out, std::string_view value, co
     out.assign(value);
     return;
   }
-  auto& writer = state_->writer(kind, operation.intValue(RecordKey::IntArg3, 1), operation.intValue(RecordKey::IntArg4, 1));
-  if (state_->rewriteInto(kind, writer, text, out)) return;
-  warning = localizedFormat(warningFormat(kind), {text, lineNumber});
-  if (operation.hasFlag(RecordKey::IntArg1, kUseReplacementFlag)) {
-    out = operation.textValue(RecordKey::Arg2);
+  auto& writer = state_->writer(request.kind, request.format, request.timeFormat);
+  if (state_->rewriteInto(request.kind, writer, text, out)) return;
+  warning = localizedFormat(warningFormat(request.kind), {text, lineNumber});
+  if (request.useReplacement) {
+    out = request.replacement;
   } else {
     out.assign(value);
   }

@@ -35,6 +35,19 @@ class SharedDateValues {
   std::unordered_map<std::string, std::optional<std::string>> values_;
 };
 
+/// What one Reformat Column operation asks, read from its record once rather than for
+/// every field.
+struct ReformatRequest {
+  explicit ReformatRequest(const OperationRecord& operation);
+
+  std::int64_t kind;          // 1 date, 2 time, 3 date-time, 4 integer, 5 number; else unchanged
+  std::int64_t format;        // the date or time format (1 to 5, 1 to 7)
+  std::int64_t timeFormat;    // a date-time's time format
+  std::int64_t digits;        // a number's digits after the point
+  bool useReplacement;        // an unreadable value becomes `replacement`
+  std::string replacement;
+};
+
 class ValueReformatter {
  public:
   /// Dates are read and written in `environment`'s locale and time zone. With `shared`,
@@ -51,8 +64,9 @@ class ValueReformatter {
   /// operation's use-replacement flag is set.
   std::string reformat(std::string_view value, const OperationRecord& operation, std::int64_t lineNumber,
                        std::optional<std::string>& warning);
-  /// reformat() into `out`, reusing its storage; `value` must not lie in `out`.
-  void reformatInto(std::string& out, std::string_view value, const OperationRecord& operation,
+  /// reformat() as `request` asks, into `out`, reusing its storage; `value` must not lie in
+  /// `out`.
+  void reformatInto(std::string& out, std::string_view value, const ReformatRequest& request,
                     std::int64_t lineNumber, std::optional<std::string>& warning);
 
  private:
