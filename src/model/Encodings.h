@@ -9,8 +9,12 @@
 
 namespace quarlo::encodings {
 
-/// True for the codes the reader decodes one byte per character (every code but 4).
-inline bool isSingleByte(std::int64_t encoding) { return encoding != 4; }
+/// The encoding codes with a name here (the others of the four are single-byte tables).
+inline constexpr std::int64_t kAscii = 1;
+inline constexpr std::int64_t kUtf8 = 4;
+
+/// True for the codes the reader decodes one byte per character (every code but UTF-8).
+inline bool isSingleByte(std::int64_t encoding) { return encoding != kUtf8; }
 
 /// The code point of `byte` in single-byte `encoding`, or nullopt when the encoding does not
 /// define it (ASCII bytes 0x80 and up; the undefined CP1252 bytes; every byte of an encoding

@@ -66,6 +66,12 @@ class FieldsAndLinesParser {
   /// The localized name of an encoding code ("UTF-8"), "(Unknown)" for other codes.
   static std::string stringForEncoding(std::int64_t encoding);
 
+  /// From now on the reader's bytes come from `bytes`, which must outlive the reading, instead
+  /// of a file (the `fd` of the calls below is not used); after them the input ends as a file
+  /// does, or, with a `failure` errno, as a read that failed. For a part of a file read on
+  /// another thread.
+  void readFromMemory(std::string_view bytes, int failure = 0);
+
   /// Hands out the next byte of `fd`: 1 and the byte, 0 at end of file, -1 when the read failed.
   int readCharFrom(int fd, unsigned char& into);
 
@@ -125,6 +131,11 @@ class FieldsAndLinesParser {
   long refillInputBuffer(int fd);
 
   unsigned char inputBuffer_[kInputBufferSize + 1];  // last byte stays zero
+  struct MemoryInput {
+    std::string_view left;  // bytes not yet in the buffer
+    int failure = 0;        // errno of the read that fails after them; 0: they end the input
+  };
+  std::optional<MemoryInput> memory_;                // bytes read instead of a file
   std::uint64_t inputBufferIndex_ = 0;               // next byte to hand out
   std::uint64_t bytesReadIntoInputBuffer_ = 0;       // valid bytes in the buffer
   std::unique_ptr<ReaderState> state_;

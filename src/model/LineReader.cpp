@@ -28,8 +28,8 @@
 namespace quarlo {
 namespace {
 
-constexpr std::int64_t kUtf8 = 4;
-constexpr std::int64_t kAscii = 1;
+using encodings::kAscii;
+using encodings::kUtf8;
 constexpr char32_t kNoCharacter = 0xFFFFFFFF;
 
 // The block scan counts bits a block at a time; without the processor's population count it
@@ -369,7 +369,6 @@ class FieldsAndLinesParser::LineRead {
   /// of bytes taken, and `lineEnds` when the last is a line separator.
   std::size_t takeFromBlock(std::int64_t& characters, bool& lineEnds);
   linescan::BlockBits analyseBlock(const unsigned char* p) const;
-  static std::size_t usableBytes(const unsigned char* p, const linescan::BlockBits& bits);
   std::int32_t finish();
 
   FieldsAndLinesParser& parser_;
@@ -457,7 +456,7 @@ FieldsAndLinesParser::LineRead::Bulk FieldsAndLinesParser::LineRead::bulkRun() {
       if (block.length == 0 || block.start != offset || block.fill != state_.fills) {
         if (end - p < 64) break;
         block = {analyseBlock(p), 0, 64, offset, state_.fills};
-        block.usable = usableBytes(p, block.bits);
+        block.usable = linescan::wellFormedLength(p, block.bits);
       }
       bool lineEnds = false;
       const std::size_t taken = takeFromBlock(characters, lineEnds);
@@ -529,39 +528,6 @@ linescan::BlockBits FieldsAndLinesParser::LineRead::analyseBlock(const unsigned 
                              static_cast<unsigned char>(state_.lineSeparator[0]));
 }
 
-// Every multi-byte sequence must be well formed and lie inside the block; the first that is
-// not (or a stray continuation byte) ends what the block scan may take. A sequence cut by the
-// block's end is left to the next block.
-std::size_t FieldsAndLinesParser::LineRead::usableBytes(const unsigned char* p, const linescan::BlockBits& bits) {
-  if (bits.high == 0) return 64;
-  const std::uint64_t leads = bits.high & ~bits.continuation;
-  std::size_t usable = 64;
-  const std::uint64_t cut = (leads & (std::uint64_t{1} << 63)) | (bits.leads3 & (std::uint64_t{3} << 62)) |
-                            (bits.leads4 & (std::uint64_t{7} << 61));
-  if (cut != 0) usable = static_cast<std::size_t>(__builtin_ctzll(cut));
-  const std::uint64_t inside = usable == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << usable) - 1;
-  // Each lead claims the continuation bytes its length announces; they must be exactly the
-  // block's continuation bytes, none of them past the usable part.
-  const std::uint64_t expected = ((leads & inside) << 1) | ((bits.leads3 & inside) << 2) | ((bits.leads4 & inside) << 3);
-  bool wellFormed = (expected & ~inside) == 0 && ((expected ^ bits.continuation) & inside) == 0 &&
-                    (bits.never & inside) == 0;
-  // The shape is right; three- and four-byte leads also limit their second byte (no overlong
-  // forms, no surrogates, nothing past U+10FFFF).
-  for (std::uint64_t longer = bits.leads3 & inside; wellFormed && longer != 0; longer &= longer - 1) {
-    const auto at = static_cast<std::size_t>(__builtin_ctzll(longer));
-    wellFormed = linescan::isWellFormedUtf8(p + at, utf8::sequenceLength(p[at]));
-  }
-  if (wellFormed) return usable;
-  // Something is ill-formed: the first sequence that is, found one by one.
-  for (std::uint64_t high = bits.high; high != 0;) {
-    const auto at = static_cast<std::size_t>(__builtin_ctzll(high));
-    const std::size_t length = utf8::sequenceLength(p[at]);
-    if (length < 2 || at + length > 64 || !linescan::isWellFormedUtf8(p + at, length)) return at;
-    high &= ~(((std::uint64_t{1} << length) - 1) << at);
-  }
-  return 64;
-}
-
 [[gnu::target("popcnt")]] std::size_t FieldsAndLinesParser::LineRead::takeFromBlock(std::int64_t& characters,
                                                                                    bool& lineEnds) {
   ReaderState::AnalysedBlock& block = state_.block;
@@ -618,9 +584,25 @@ std::string FieldsAndLinesParser::stringForEncoding(std::int64_t encoding) {
   }
 }
 
+void FieldsAndLinesParser::readFromMemory(std::string_view bytes, int failure) {
+  memory_ = MemoryInput{bytes, failure};
+}
+
 long FieldsAndLinesParser::refillInputBuffer(int fd) {
-  const ssize_t n = ::read(fd, inputBuffer_, kInputBufferSize);
-  if (n <= 0) return n < 0 ? -1 : 0;
+  ssize_t n = 0;
+  if (memory_) {
+    if (memory_->left.empty()) {
+      if (memory_->failure == 0) return 0;
+      errno = memory_->failure;
+      return -1;
+    }
+    n = static_cast<ssize_t>(std::min(memory_->left.size(), kInputBufferSize));
+    std::memcpy(inputBuffer_, memory_->left.data(), static_cast<std::size_t>(n));
+    memory_->left.remove_prefix(static_cast<std::size_t>(n));
+  } else {
+    n = ::read(fd, inputBuffer_, kInputBufferSize);
+    if (n <= 0) return n < 0 ? -1 : 0;
+  }
   bytesReadIntoInputBuffer_ = static_cast<std::uint64_t>(n);
   inputBufferIndex_ = 0;
   inputBuffer_[n] = 0;

@@ -1,12 +1,15 @@
-// Private helpers of the line reader: the byte scanner that finds, a block at a time, the few
-// bytes a line read must look at one by one, and the well-formed UTF-8 test. Most input is
-// long runs of bytes that decode to themselves and touch no rule, quote or separator; the
-// reader copies such runs whole and only stops where something can happen.
+// Private helpers of the line reader and the finder of certain line ends: the byte scanner
+// that finds, a block at a time, the few bytes a line read must look at one by one, the bits
+// of a 64-byte block, and the well-formed UTF-8 tests. Most input is long runs of bytes that
+// decode to themselves and touch no rule, quote or separator; the reader copies such runs
+// whole and only stops where something can happen.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+
+#include "model/Utf8.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -167,6 +170,40 @@ inline bool isWellFormedUtf8(const unsigned char* s, std::size_t length) {
     default:
       return false;
   }
+}
+
+/// How many bytes from the start of the 64-byte block at `p`, with its `bits`, are well-formed
+/// UTF-8 whose every sequence lies inside the block: the first ill-formed sequence (or stray
+/// continuation byte) ends them, and a sequence cut by the block's end is left to the next
+/// block.
+inline std::size_t wellFormedLength(const unsigned char* p, const BlockBits& bits) {
+  if (bits.high == 0) return 64;
+  const std::uint64_t leads = bits.high & ~bits.continuation;
+  std::size_t usable = 64;
+  const std::uint64_t cut = (leads & (std::uint64_t{1} << 63)) | (bits.leads3 & (std::uint64_t{3} << 62)) |
+                            (bits.leads4 & (std::uint64_t{7} << 61));
+  if (cut != 0) usable = static_cast<std::size_t>(__builtin_ctzll(cut));
+  const std::uint64_t inside = usable == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << usable) - 1;
+  // Each lead claims the continuation bytes its length announces; they must be exactly the
+  // block's continuation bytes, none of them past the usable part.
+  const std::uint64_t expected = ((leads & inside) << 1) | ((bits.leads3 & inside) << 2) | ((bits.leads4 & inside) << 3);
+  bool wellFormed = (expected & ~inside) == 0 && ((expected ^ bits.continuation) & inside) == 0 &&
+                    (bits.never & inside) == 0;
+  // The shape is right; three- and four-byte leads also limit their second byte (no overlong
+  // forms, no surrogates, nothing past U+10FFFF).
+  for (std::uint64_t longer = bits.leads3 & inside; wellFormed && longer != 0; longer &= longer - 1) {
+    const auto at = static_cast<std::size_t>(__builtin_ctzll(longer));
+    wellFormed = isWellFormedUtf8(p + at, utf8::sequenceLength(p[at]));
+  }
+  if (wellFormed) return usable;
+  // Something is ill-formed: the first sequence that is, found one by one.
+  for (std::uint64_t high = bits.high; high != 0;) {
+    const auto at = static_cast<std::size_t>(__builtin_ctzll(high));
+    const std::size_t length = utf8::sequenceLength(p[at]);
+    if (length < 2 || at + length > 64 || !isWellFormedUtf8(p + at, length)) return at;
+    high &= ~(((std::uint64_t{1} << length) - 1) << at);
+  }
+  return 64;
 }
 
 }  // namespace quarlo::linescan

@@ -23,7 +23,7 @@
 namespace quarlo {
 namespace {
 
-constexpr std::int64_t kUtf8 = 4;
+using encodings::kUtf8;
 
 // The bytes of `text` in single-byte `encoding`, cut at the first zero byte, or nullopt when
 // one of its code points has no byte there.

@@ -1,0 +1,28 @@
+// Where a line reader starting fresh is sure to end a line and be fresh again. A job run cuts
+// a big file into chunks at such places, and a reader of its own reads each chunk on another
+// thread: the lines are exactly those one reader gives reading the whole file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace quarlo {
+
+struct CertainLines {
+  std::size_t bytes = 0;   // the prefix they make up, each with its separator
+  std::int64_t lines = 0;
+};
+
+/// Whether certainLines can tell for lines read with these settings: from UTF-8 with no
+/// character rules, ended by a line separator of one ASCII byte, with no quote or a quote of
+/// one other ASCII byte.
+bool hasCertainLines(std::int64_t encoding, std::string_view quote, std::string_view lineSeparator, bool hasRules);
+
+/// The longest prefix of `bytes` that a fresh reader reads as whole lines, each ended by
+/// `separator` outside quotes: all of it well-formed UTF-8 (every byte is then a character of
+/// its own or part of one) and no line as long as a line piece (none is cut). Nothing is
+/// certain past the first ill-formed sequence or the first line that long.
+CertainLines certainLines(std::string_view bytes, std::string_view quote, char separator);
+
+}  // namespace quarlo

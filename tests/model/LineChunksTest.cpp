@@ -1,0 +1,125 @@
+// The run of a big file cuts it at line ends certainLines is sure of, and reads each piece with
+// a reader of its own. A cut is right only where a reader that read everything before ends a
+// line and starts the next one fresh; random texts with quotes, line feeds inside quotes,
+// multi-byte characters, ill-formed bytes and lines around the piece limit check that every
+// cut is such a place, and that none is missed in texts where all is certain.
+#include "model/LineChunks.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/FieldsAndLinesParser.h"
+
+namespace quarlo {
+namespace {
+
+struct ReadLine {
+  std::string text;
+  std::int64_t bytesSoFar;  // bytes read by the end of this line
+  bool endedBySeparator;
+};
+
+// Every line a fresh reader reads from `bytes`, as the run reads a file.
+std::vector<ReadLine> readAll(std::string_view bytes, std::string_view quote) {
+  FieldsAndLinesParser reader;
+  reader.readFromMemory(bytes);
+  std::vector<ReadLine> lines;
+  std::int64_t total = 0;
+  for (std::int32_t status = kReadLine; status == kReadLine;) {
+    std::string line;
+    ReadCounters counters;
+    status = reader.readLineFrom(-1, 4, quote, "\n", ",", line, nullptr, "?", counters, nullptr);
+    total += counters.bytesRead;
+    if (status == kReadEndOfFile && line.empty()) break;
+    lines.push_back({line, total, status == kReadLine && counters.linesRead == 1 && counters.maxLengthLinesRead == 0});
+  }
+  return lines;
+}
+
+struct Made {
+  std::string text;
+  bool allCertain = true;  // nothing ill-formed, no line near the piece limit
+};
+
+Made randomText(std::mt19937& random) {
+  static const char* const kPieces[] = {"abc", ",", "\"", "\"\"", "\n", "\r\n", "\"x\ny\"", "\xC3\xA9", "\xE5\x8C\x97",
+                                        "\xF0\x9F\x9A\x80", "\xCC\x81", " ", "'"};
+  Made made;
+  const std::size_t pieces = 1 + random() % 400;
+  for (std::size_t p = 0; p < pieces; ++p) {
+    const unsigned r = random() % 1000;
+    if (r < 6) {
+      // A lead byte without its continuations: a reader takes what follows it, a quote or a
+      // line feed too, into the bad sequence.
+      static const char* const kIllFormed[] = {"\xC3(", "\xC3\"", "\xE5\x8C\n"};
+      made.text += kIllFormed[r % 3];
+      made.allCertain = false;
+    } else if (r < 8) {
+      made.text.append(FieldsAndLinesParser::kMaxLinePieceUnits - 3 + random() % 6, 'z');
+      made.allCertain = false;
+    } else {
+      made.text += kPieces[r % std::size(kPieces)];
+    }
+  }
+  return made;
+}
+
+TEST(CertainLines, EveryCutIsWhereAWholeReadEndsALineAndNoneIsMissed) {
+  std::mt19937 random(5);
+  for (const std::string_view quote : {std::string_view("\""), std::string_view("'"), std::string_view()}) {
+    for (int round = 0; round < 1500; ++round) {
+      const Made made = randomText(random);
+      const CertainLines certain = certainLines(made.text, quote, '\n');
+      const std::vector<ReadLine> whole = readAll(made.text, quote);
+      SCOPED_TRACE(testing::Message() << "quote [" << quote << "] round " << round);
+      ASSERT_LE(certain.lines, static_cast<std::int64_t>(whole.size()));
+      if (certain.lines > 0) {
+        const ReadLine& last = whole[static_cast<std::size_t>(certain.lines - 1)];
+        ASSERT_EQ(last.bytesSoFar, static_cast<std::int64_t>(certain.bytes));
+        for (std::int64_t i = 0; i < certain.lines; ++i) ASSERT_TRUE(whole[static_cast<std::size_t>(i)].endedBySeparator);
+      } else {
+        ASSERT_EQ(certain.bytes, 0u);
+      }
+      // Read alone, the certain part gives the same lines, and nothing after them.
+      const std::vector<ReadLine> part = readAll(std::string_view(made.text).substr(0, certain.bytes), quote);
+      ASSERT_EQ(static_cast<std::int64_t>(part.size()), certain.lines);
+      for (std::size_t i = 0; i < part.size(); ++i) ASSERT_EQ(part[i].text, whole[i].text);
+      if (made.allCertain) {
+        std::int64_t endedLines = 0;
+        while (endedLines < static_cast<std::int64_t>(whole.size()) &&
+               whole[static_cast<std::size_t>(endedLines)].endedBySeparator) {
+          ++endedLines;
+        }
+        ASSERT_EQ(certain.lines, endedLines) << "a certain line end was missed";
+      }
+    }
+  }
+}
+
+TEST(CertainLines, StopBeforeWhatTheyCannotBeSureOf) {
+  const std::string longLine(FieldsAndLinesParser::kMaxLinePieceUnits, 'z');
+  const struct {
+    const char* name;
+    std::string text;
+    std::size_t bytes;
+    std::int64_t lines;
+  } cases[] = {
+      {"a line feed inside quotes", "a,\"b\nc\"\nd\n", 10, 2},
+      {"an open quote", "a\n\"b\nc\n", 2, 1},
+      {"an ill-formed byte", "a\nb\xFF\nc\n", 2, 1},
+      {"a sequence cut by the end", "a\nb\xE5\x8C", 2, 1},
+      {"a line as long as a piece", "a\n" + longLine + "\nb\n", 2, 1},
+      {"no line end", "abc", 0, 0},
+  };
+  for (const auto& c : cases) {
+    const CertainLines certain = certainLines(c.text, "\"", '\n');
+    EXPECT_EQ(certain.bytes, c.bytes) << c.name;
+    EXPECT_EQ(certain.lines, c.lines) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace quarlo
