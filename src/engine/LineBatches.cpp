@@ -24,6 +24,11 @@ std::string_view LineBatch::outputLine(std::size_t i) const {
 }
 
 void LineBatch::clear() {
+  raw.clear();
+  rawEndsFile = false;
+  rawReadFailure = 0;
+  endCounters = {};
+  readError = 0;
   text.clear();
   lineEnds.clear();
   reads.clear();
@@ -33,10 +38,12 @@ void LineBatch::clear() {
 }
 
 LineBatchWorkers::LineBatchWorkers(std::size_t threads, const std::vector<OperationRecord>& pipeline,
-                                   const FileSettings& settings, bool encode, std::string encodeErrorReplacement,
-                                   SharedDateValues& dates, std::size_t mostPending)
+                                   const FileSettings& settings, std::string decodeErrorReplacement, bool encode,
+                                   std::string encodeErrorReplacement, SharedDateValues& dates,
+                                   std::size_t mostPending)
     : pipeline_(pipeline),
       settings_(settings),
+      decodeErrorReplacement_(std::move(decodeErrorReplacement)),
       encode_(encode),
       encodeErrorReplacement_(std::move(encodeErrorReplacement)),
       dates_(dates),
@@ -115,6 +122,30 @@ void LineBatchWorkers::abandon() {
   changed_.notify_all();
 }
 
+void LineBatchWorkers::readRaw(LineBatch& batch) const {
+  // A fresh reader: the bytes start where the file's one reader would be fresh too.
+  auto reader = std::make_unique<FieldsAndLinesParser>();
+  reader->readFromMemory(batch.raw, batch.rawReadFailure);
+  batch.text.reserve(batch.raw.size() + FieldsAndLinesParser::kMaxLinePieceUnits * 3);
+  for (;;) {
+    ReadCounters counters;
+    const std::int32_t status =
+        reader->readLineFrom(-1, settings_.decodeEncoding, settings_.quote, settings_.lineSeparator,
+                             settings_.columnSeparator, batch.text, &settings_.rules, decodeErrorReplacement_,
+                             counters, nullptr);
+    if (status == kReadFailed) {
+      batch.readError = errno;
+      return;
+    }
+    if (status == kReadEndOfFile && batch.text.size() == batch.endedText()) {
+      batch.endCounters = counters;
+      return;
+    }
+    batch.endLine(counters);
+    if (status != kReadLine) return;
+  }
+}
+
 void LineBatchWorkers::work() {
   LineOperations lineOperations(pipeline_);
   ValueReformatter reformatter(DateEnvironment::current(), &dates_);
@@ -133,6 +164,7 @@ void LineBatchWorkers::work() {
       todo_.pop_front();
     }
     batch = slot->batch.get();
+    if (!batch->raw.empty() || batch->rawEndsFile) readRaw(*batch);
     batch->outcomes.reserve(batch->lineCount());
     for (std::size_t i = 0; i < batch->lineCount(); ++i) {
       const std::int64_t lineNumber = batch->firstLineNumber + static_cast<std::int64_t>(i);

@@ -1,5 +1,6 @@
-// A job run over a big file keeps several cores busy: the run thread reads lines into
-// batches, worker threads apply the line operations and the column stage and encode the
+// A job run over a big file keeps several cores busy: the run thread cuts the file into
+// batches of lines, worker threads read them (where the run thread could cut the bytes at
+// line ends it was sure of), apply the line operations and the column stage and encode the
 // output lines, and a writing thread takes the results back in order. Each worker has its
 // own copy of everything that keeps state between lines (the expressions' matchers, the
 // stage's buffers, the date formatters and their remembered values).
@@ -40,6 +41,14 @@ struct LineBatch {
   };
 
   std::int64_t firstLineNumber = 1;  // 1-based number of the first line in the file
+  // Bytes of the file for the worker to read into lines, starting where a reader is fresh;
+  // empty when the run thread read the lines itself.
+  std::string raw;
+  bool rawEndsFile = false;          // `raw` runs to the end of the file ...
+  int rawReadFailure = 0;            // ... or to a read that failed with this errno
+  ReadCounters endCounters;          // what the read that found the file's end added (no line)
+  int readError = 0;                 // errno when reading `raw` ended in the failed read
+
   std::string text;                  // the lines as read, one after another
   std::vector<std::size_t> lineEnds;
   std::vector<ReadCounters> reads;   // what reading each line added to the counters
@@ -63,13 +72,13 @@ struct LineBatch {
 /// them and the thread that takes them back, oldest first.
 class LineBatchWorkers {
  public:
-  /// Starts `threads` workers for a file with `pipeline`, read with `settings`. With `encode`
-  /// the workers encode each output line in the settings' output encoding, with
-  /// `encodeErrorReplacement`, as the file sink would. Their reformatters share `dates`. At
+  /// Starts `threads` workers for a file with `pipeline`, read with `settings` and
+  /// `decodeErrorReplacement`. With `encode` the workers encode each output line in the
+  /// settings' output encoding, with `encodeErrorReplacement`, as the file sink would. Their reformatters share `dates`. At
   /// most `mostPending` batches are submitted and not yet taken.
   LineBatchWorkers(std::size_t threads, const std::vector<OperationRecord>& pipeline, const FileSettings& settings,
-                   bool encode, std::string encodeErrorReplacement, SharedDateValues& dates,
-                   std::size_t mostPending);
+                   std::string decodeErrorReplacement, bool encode, std::string encodeErrorReplacement,
+                   SharedDateValues& dates, std::size_t mostPending);
   /// Stops the workers; batches not taken yet are dropped.
   ~LineBatchWorkers();
   LineBatchWorkers(const LineBatchWorkers&) = delete;
@@ -98,9 +107,12 @@ class LineBatchWorkers {
   };
 
   void work();
+  /// Reads the batch's raw bytes into its lines, as one reader reading the file would.
+  void readRaw(LineBatch& batch) const;
 
   const std::vector<OperationRecord>& pipeline_;
   const FileSettings& settings_;
+  const std::string decodeErrorReplacement_;
   const bool encode_;
   const std::string encodeErrorReplacement_;
   SharedDateValues& dates_;

@@ -23,6 +23,7 @@
 #include "engine/RunStatistics.h"
 #include "engine/ValueReformatter.h"
 #include "model/FieldsAndLinesParser.h"
+#include "model/LineChunks.h"
 #include "model/Localized.h"
 #include "model/MainThreadDispatcher.h"
 #include "model/RecordKeys.h"
@@ -223,10 +224,10 @@ class PrepRun {
     struct stat info {};
     if (threads > 1 && ::fstat(fd, &info) == 0 && info.st_size >= kBatchedFileBytes) {
       const std::size_t workers = workerCount(threads);
-      LineBatchWorkers batchWorkers(workers, record.operations, settings, sink->wantsEncodedLines(),
-                                    encodeErrorReplacement_, sharedDates_,
+      LineBatchWorkers batchWorkers(workers, record.operations, settings, decodeErrorReplacement_,
+                                    sink->wantsEncodedLines(), encodeErrorReplacement_, sharedDates_,
                                     std::min(2 * workers + 2, kMostPendingBatches));
-      readLinesInBatches(fd, index, path, record, settings, batchWorkers, *sink, statistics);
+      readLinesInBatches(fd, S_ISREG(info.st_mode), index, path, record, settings, batchWorkers, *sink, statistics);
     } else {
       readLines(fd, index, path, record, settings, *sink, statistics);
     }
@@ -313,67 +314,158 @@ class PrepRun {
     }
   }
 
-  // readLines with the work spread over threads: this thread reads batches of lines, the
-  // workers apply the line operations and the column stage, and a writing thread takes the
-  // results back in file order, adding the counters, logging and writing line by line as
-  // readLines does, so that every count, entry and byte is the same. A write failure ends
-  // the file at the same line: reading stops and what was read past it is dropped uncounted.
-  void readLinesInBatches(int fd, std::size_t index, const std::string& path, const InputFileRecord& record,
-                          const FileSettings& settings, LineBatchWorkers& workers, LineSink& sink,
-                          RunStatistics& statistics) {
-    bool writeFailed = false;
-    std::thread writer([&] { writeBatches(index, path, record, settings, workers, sink, statistics, writeFailed); });
-    FieldsAndLinesParser reader;
-    // Lines are read straight into the batch, with room for a whole line piece past its size.
-    const auto emptyBatch = [&workers](std::int64_t firstLineNumber) {
-      std::unique_ptr<LineBatch> batch = workers.emptyBatch();
-      batch->firstLineNumber = firstLineNumber;
-      batch->text.reserve(kBatchBytes + FieldsAndLinesParser::kMaxLinePieceUnits * 3);
-      return batch;
-    };
-    std::unique_ptr<LineBatch> batch = emptyBatch(1);
-    std::int64_t linesTaken = 0;
-    ReadCounters last;  // the counters of the call that found the end with no line
+  // How reading a file ended: the status of the last read, the counters of a read that found
+  // the end with no line, the errno of a failed one.
+  struct ReadEnd {
     std::int32_t status = kReadLine;
-    int readError = 0;
-    bool reading = true;
-    while (reading && status == kReadLine) {
-      ReadCounters counters;
-      status = reader.readLineFrom(fd, settings.decodeEncoding, settings.quote, settings.lineSeparator,
-                                   settings.columnSeparator, batch->text, &settings.rules, decodeErrorReplacement_,
-                                   counters, nullptr);
-      if (status == kReadFailed) {
-        readError = errno;
-        break;
-      }
-      if (status == kReadEndOfFile && batch->text.size() == batch->endedText()) {
-        last = counters;
-        break;
-      }
-      batch->endLine(counters);
-      ++linesTaken;
-      if (batch->text.size() < kBatchBytes && status == kReadLine) continue;
-      reading = workers.submit(std::move(batch));
-      batch = emptyBatch(linesTaken + 1);
-    }
-    if (reading && batch->lineCount() > 0) workers.submit(std::move(batch));
+    ReadCounters last;
+    int error = 0;
+  };
+
+  // Where the run thread of a batched run stands in its file.
+  struct BatchedReading {
+    int fd;
+    const FileSettings& settings;
+    LineBatchWorkers& workers;
+    std::int64_t linesTaken = 0;  // lines handed to batches so far
+    std::uint64_t offset = 0;     // where the next of them starts in the file
+    ReadEnd end;                  // how reading ended, when this thread read the end
+    bool endsInRaw = false;       // ... or a worker did, reading the last batch's bytes
+  };
+
+  // readLines with the work spread over threads: this thread cuts the file into batches, the
+  // workers read their lines and apply the line operations and the column stage, and a
+  // writing thread takes the results back in file order, adding the counters, logging and
+  // writing line by line as readLines does, so that every count, entry and byte is the same.
+  // A write failure ends the file at the same line: reading stops and what was read past it
+  // is dropped uncounted.
+  //
+  // Where the settings allow it (see certainLines), this thread only finds line ends it is
+  // sure of and hands over the bytes up to them, which the workers read; across a stretch it
+  // cannot be sure of (an ill-formed byte, a very long line) it reads the lines itself, a
+  // batch at a time, until a line ends cleanly, and cuts from there again.
+  void readLinesInBatches(int fd, bool seekable, std::size_t index, const std::string& path,
+                          const InputFileRecord& record, const FileSettings& settings, LineBatchWorkers& workers,
+                          LineSink& sink, RunStatistics& statistics) {
+    bool writeFailed = false;
+    ReadEnd rawEnd;  // how reading ended, when a worker read the end
+    std::thread writer(
+        [&] { writeBatches(index, path, record, settings, workers, sink, statistics, writeFailed, rawEnd); });
+    BatchedReading reading{fd, settings, workers};
+    const bool cut = seekable && hasCertainLines(settings.decodeEncoding, settings.quote, settings.lineSeparator,
+                                                 !settings.rules.empty());
+    bool inChunks = cut;
+    while (inChunks ? cutIntoChunks(reading) : readLineBatches(reading, cut)) inChunks = !inChunks;
     workers.endSubmitting();
     writer.join();
     if (writeFailed) return;
-    if (status == kReadFailed) {
+    const ReadEnd& end = reading.endsInRaw ? rawEnd : reading.end;
+    if (end.status == kReadFailed) {
       log_.performAddToImportLog(logLevel::Error,
-                                 localizedFormat("Could not read from \"%@\" [errno %d]", {path, readError}));
+                                 localizedFormat("Could not read from \"%@\" [errno %d]", {path, end.error}));
       return;
     }
-    statistics.addRead(last);
-    addProgress(last.bytesRead);
+    statistics.addRead(end.last);
+    addProgress(end.last.bytesRead);
+  }
+
+  // Hands the file from reading.offset to the workers in batches of bytes cut at certain line
+  // ends. True when a stretch with no certain line end must be read line by line from
+  // reading.offset; false when the file or the run has ended.
+  bool cutIntoChunks(BatchedReading& reading) {
+    std::string carried;  // bytes read past the last cut
+    for (;;) {
+      std::unique_ptr<LineBatch> batch = reading.workers.emptyBatch();
+      batch->firstLineNumber = reading.linesTaken + 1;
+      std::string& raw = batch->raw;
+      raw.assign(carried);
+      std::size_t filled = raw.size();
+      raw.resize(kBatchBytes);
+      bool atEnd = false;
+      while (!atEnd && filled < kBatchBytes) {
+        const ssize_t n = ::read(reading.fd, raw.data() + filled, kBatchBytes - filled);
+        if (n < 0 && errno == EINTR) continue;
+        atEnd = n <= 0;
+        if (n < 0) batch->rawReadFailure = errno;
+        if (n > 0) filled += static_cast<std::size_t>(n);
+      }
+      raw.resize(filled);
+      if (atEnd) {
+        // The rest of the file, whatever it holds: a reader fresh at its start reads it as
+        // the file's reader would.
+        batch->rawEndsFile = true;
+        reading.endsInRaw = true;
+        reading.workers.submit(std::move(batch));
+        return false;
+      }
+      const CertainLines certain = certainLines(raw, reading.settings.quote, reading.settings.lineSeparator[0]);
+      if (certain.lines == 0) {
+        reading.workers.recycle(std::move(batch));
+        return seekTo(reading, reading.offset);
+      }
+      carried.assign(raw, certain.bytes);
+      raw.resize(certain.bytes);
+      reading.linesTaken += certain.lines;
+      reading.offset += certain.bytes;
+      if (!reading.workers.submit(std::move(batch))) return false;
+    }
+  }
+
+  // Reads lines on this thread into batches from reading.offset. With `backToChunks`, stops
+  // after a full batch whose last line ended at its separator (a reader is fresh there) and
+  // returns true; false at the end of the file or of the run.
+  bool readLineBatches(BatchedReading& reading, bool backToChunks) {
+    const FileSettings& settings = reading.settings;
+    FieldsAndLinesParser reader;
+    // Lines are read straight into the batch, with room for a whole line piece past its size.
+    const auto emptyBatch = [&reading] {
+      std::unique_ptr<LineBatch> batch = reading.workers.emptyBatch();
+      batch->firstLineNumber = reading.linesTaken + 1;
+      batch->text.reserve(kBatchBytes + FieldsAndLinesParser::kMaxLinePieceUnits * 3);
+      return batch;
+    };
+    std::unique_ptr<LineBatch> batch = emptyBatch();
+    std::int32_t status = kReadLine;
+    while (status == kReadLine) {
+      ReadCounters counters;
+      status = reader.readLineFrom(reading.fd, settings.decodeEncoding, settings.quote, settings.lineSeparator,
+                                   settings.columnSeparator, batch->text, &settings.rules, decodeErrorReplacement_,
+                                   counters, nullptr);
+      if (status == kReadFailed) {
+        reading.end.error = errno;
+        break;
+      }
+      if (status == kReadEndOfFile && batch->text.size() == batch->endedText()) {
+        reading.end.last = counters;
+        break;
+      }
+      batch->endLine(counters);
+      ++reading.linesTaken;
+      reading.offset += static_cast<std::uint64_t>(counters.bytesRead);
+      if (batch->text.size() < kBatchBytes && status == kReadLine) continue;
+      const bool fresh = status == kReadLine && counters.linesRead == 1 && counters.maxLengthLinesRead == 0;
+      if (!reading.workers.submit(std::move(batch))) return false;
+      if (backToChunks && fresh) return seekTo(reading, reading.offset);
+      batch = emptyBatch();
+    }
+    reading.end.status = status;
+    if (batch->lineCount() > 0) reading.workers.submit(std::move(batch));
+    return false;
+  }
+
+  // Moves the file position to `offset` for the next way of reading: true, or false with the
+  // failure as the end of reading.
+  static bool seekTo(BatchedReading& reading, std::uint64_t offset) {
+    if (::lseek(reading.fd, static_cast<off_t>(offset), SEEK_SET) >= 0) return true;
+    reading.end = {kReadFailed, {}, errno};
+    return false;
   }
 
   // The writing side of readLinesInBatches: takes the batches back in order and hands their
   // lines on; on a write failure it sets `failed` and gives up the rest.
   void writeBatches(std::size_t index, const std::string& path, const InputFileRecord& record,
                     const FileSettings& settings, LineBatchWorkers& workers, LineSink& sink,
-                    RunStatistics& statistics, bool& failed) {
+                    RunStatistics& statistics, bool& failed, ReadEnd& rawEnd) {
     const ColumnStage columnStage(record.operations, settings, reformatter_, warningsTo(log_));
     bool columnsRecorded = false;
     const bool encoded = sink.wantsEncodedLines();
@@ -399,6 +491,9 @@ class PrepRun {
           workers.abandon();
           return;
         }
+      }
+      if (batch->rawEndsFile) {
+        rawEnd = {batch->readError != 0 ? kReadFailed : kReadEndOfFile, batch->endCounters, batch->readError};
       }
       workers.recycle(std::move(batch));
     }

@@ -20,8 +20,8 @@ using test::record;
 
 // About 6 MiB of CSV-like lines, past the size from which a run uses several threads: quoted
 // fields with separators, doubled quotes and line feeds inside, accents, a combining mark
-// after a separator, CR LF endings, blank lines, dates good and bad, and now and then a line
-// longer than a line piece.
+// after a separator, CR LF endings, blank lines, dates good and bad, now and then a line
+// longer than a line piece or an ill-formed byte sequence, and a last line with no line feed.
 std::string bigInput() {
   std::mt19937 rng(20261218);
   const std::vector<std::string> words = {"alpha", "  Björn García ", "\"PO 12, line 7\"", "\"say \"\"hi\"\"\"",
@@ -39,9 +39,10 @@ std::string bigInput() {
     text += std::to_string(line) + "," + words[r % words.size()] + "," + dates[r % dates.size()] + "," +
             words[(r / 7) % words.size()] + ",\xCC\x81" + std::to_string(r * 37 % 1000);
     if (r == 999) text += std::string(20000, 'z');
+    if (r == 998) text += "\xE5\x8C,\"";
     text += endings[(r / 3) % endings.size()];
   }
-  return text;
+  return text + "the end";
 }
 
 const std::string& input() {

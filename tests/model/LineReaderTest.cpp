@@ -454,6 +454,33 @@ TEST(LineReader, ReadFailureNamesTheErrorAndAppendsNoText) {
   EXPECT_EQ(messages, "Error reading file: " + std::to_string(EISDIR));
 }
 
+// Given bytes in memory (a part of a file read on another thread), a reader ends as at the end
+// of a file with those bytes, or, with a failure, as when reading the file failed after them.
+TEST(LineReader, MemoryEndsAsAFileOrAFailedRead) {
+  for (const int failure : {0, EIO}) {
+    SCOPED_TRACE(failure);
+    FieldsAndLinesParser parser;
+    parser.readFromMemory("a\nb", failure);
+    ReadCounters counters;
+    std::string line, messages;
+    ASSERT_EQ(parser.readLineFrom(-1, 4, "", "\n", "", line, nullptr, std::nullopt, counters, &messages), kReadLine);
+    EXPECT_EQ(line, "a");
+    line.clear();
+    const std::int32_t status = parser.readLineFrom(-1, 4, "", "\n", "", line, nullptr, std::nullopt, counters, &messages);
+    if (failure == 0) {
+      EXPECT_EQ(status, kReadEndOfFile);
+      EXPECT_EQ(line, "b");
+      EXPECT_EQ(messages, "");
+    } else {
+      EXPECT_EQ(status, kReadFailed);
+      EXPECT_EQ(errno, EIO);
+      EXPECT_EQ(line, "");
+      EXPECT_EQ(messages, "Error reading file: " + std::to_string(EIO));
+    }
+    EXPECT_EQ(counters.bytesRead, 3);
+  }
+}
+
 TEST(LineReader, ReadCharHandsOutBytesThenEnd) {
   testing::ByteSource source(std::string("a\0\xFF", 3), 0);
   FieldsAndLinesParser parser;
