@@ -24,7 +24,7 @@ std::string_view LineBatch::outputLine(std::size_t i) const {
 }
 
 void LineBatch::clear() {
-  raw.clear();
+  rawLength = 0;
   rawEndsFile = false;
   rawReadFailure = 0;
   endCounters = {};
@@ -125,8 +125,8 @@ void LineBatchWorkers::abandon() {
 void LineBatchWorkers::readRaw(LineBatch& batch) const {
   // A fresh reader: the bytes start where the file's one reader would be fresh too.
   auto reader = std::make_unique<FieldsAndLinesParser>();
-  reader->readFromMemory(batch.raw, batch.rawReadFailure);
-  batch.text.reserve(batch.raw.size() + FieldsAndLinesParser::kMaxLinePieceUnits * 3);
+  reader->readFromMemory(batch.raw(), batch.rawReadFailure);
+  batch.text.reserve(batch.rawLength + FieldsAndLinesParser::kMaxLinePieceUnits * 3);
   for (;;) {
     ReadCounters counters;
     const std::int32_t status =
@@ -164,7 +164,7 @@ void LineBatchWorkers::work() {
       todo_.pop_front();
     }
     batch = slot->batch.get();
-    if (!batch->raw.empty() || batch->rawEndsFile) readRaw(*batch);
+    if (batch->rawLength > 0 || batch->rawEndsFile) readRaw(*batch);
     batch->outcomes.reserve(batch->lineCount());
     for (std::size_t i = 0; i < batch->lineCount(); ++i) {
       const std::int64_t lineNumber = batch->firstLineNumber + static_cast<std::int64_t>(i);

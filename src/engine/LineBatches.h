@@ -41,9 +41,11 @@ struct LineBatch {
   };
 
   std::int64_t firstLineNumber = 1;  // 1-based number of the first line in the file
-  // Bytes of the file for the worker to read into lines, starting where a reader is fresh;
-  // empty when the run thread read the lines itself.
-  std::string raw;
+  // Bytes of the file for the worker to read into lines, starting where a reader is fresh:
+  // the first rawLength of rawBytes, which is kept from batch to batch and never cleared;
+  // none when the run thread read the lines itself.
+  std::unique_ptr<char[]> rawBytes;
+  std::size_t rawLength = 0;
   bool rawEndsFile = false;          // `raw` runs to the end of the file ...
   int rawReadFailure = 0;            // ... or to a read that failed with this errno
   ReadCounters endCounters;          // what the read that found the file's end added (no line)
@@ -57,6 +59,7 @@ struct LineBatch {
   std::string output;                // the output lines, encoded when the workers encode
   std::vector<std::string> warnings;
 
+  std::string_view raw() const { return {rawBytes.get(), rawLength}; }
   /// Ends a line: the text appended since the last line ended, read with `counters`.
   void endLine(const ReadCounters& counters);
   /// The length of the lines ended so far.

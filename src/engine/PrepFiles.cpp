@@ -377,19 +377,19 @@ class PrepRun {
     for (;;) {
       std::unique_ptr<LineBatch> batch = reading.workers.emptyBatch();
       batch->firstLineNumber = reading.linesTaken + 1;
-      std::string& raw = batch->raw;
-      raw.assign(carried);
-      std::size_t filled = raw.size();
-      raw.resize(kBatchBytes);
+      if (!batch->rawBytes) batch->rawBytes = std::make_unique_for_overwrite<char[]>(kBatchBytes);
+      char* const raw = batch->rawBytes.get();
+      std::memcpy(raw, carried.data(), carried.size());
+      std::size_t filled = carried.size();
       bool atEnd = false;
       while (!atEnd && filled < kBatchBytes) {
-        const ssize_t n = ::read(reading.fd, raw.data() + filled, kBatchBytes - filled);
+        const ssize_t n = ::read(reading.fd, raw + filled, kBatchBytes - filled);
         if (n < 0 && errno == EINTR) continue;
         atEnd = n <= 0;
         if (n < 0) batch->rawReadFailure = errno;
         if (n > 0) filled += static_cast<std::size_t>(n);
       }
-      raw.resize(filled);
+      batch->rawLength = filled;
       if (atEnd) {
         // The rest of the file, whatever it holds: a reader fresh at its start reads it as
         // the file's reader would.
@@ -398,13 +398,14 @@ class PrepRun {
         reading.workers.submit(std::move(batch));
         return false;
       }
-      const CertainLines certain = certainLines(raw, reading.settings.quote, reading.settings.lineSeparator[0]);
+      const CertainLines certain =
+          certainLines(batch->raw(), reading.settings.quote, reading.settings.lineSeparator[0]);
       if (certain.lines == 0) {
         reading.workers.recycle(std::move(batch));
         return seekTo(reading, reading.offset);
       }
-      carried.assign(raw, certain.bytes);
-      raw.resize(certain.bytes);
+      carried.assign(batch->raw().substr(certain.bytes));
+      batch->rawLength = certain.bytes;
       reading.linesTaken += certain.lines;
       reading.offset += certain.bytes;
       if (!reading.workers.submit(std::move(batch))) return false;

@@ -551,7 +551,8 @@ linescan::BlockBits FieldsAndLinesParser::LineRead::analyseBlock(const unsigned 
   block.start += taken;
   if (block.length == 0) return taken;
   for (std::uint64_t* mask :
-       {&bits.quotes, &bits.separators, &bits.high, &bits.continuation, &bits.leads3, &bits.leads4, &bits.never}) {
+       {&bits.quotes, &bits.separators, &bits.high, &bits.continuation, &bits.leads3, &bits.leads4, &bits.never,
+        &bits.badSecond}) {
     *mask >>= taken;
   }
   return taken;

@@ -92,6 +92,8 @@ struct BlockBits {
   std::uint64_t leads3 = 0;        // 0xE0 and up: first of three bytes or more
   std::uint64_t leads4 = 0;        // 0xF0 and up: first of four bytes or more
   std::uint64_t never = 0;         // bytes no well-formed text holds: 0xC0, 0xC1, 0xF5 and up
+  std::uint64_t badSecond = 0;     // a lead whose next byte makes the sequence overlong, a
+                                   // surrogate or past U+10FFFF (E0, ED, F0, F4 limit it)
 };
 
 #if defined(__SSE2__)
@@ -106,8 +108,10 @@ inline BlockBits blockBits(const unsigned char* p, unsigned char quote, bool has
   const __m128i fromE0 = _mm_set1_epi8(static_cast<char>(0xDF));
   const __m128i fromF0 = _mm_set1_epi8(static_cast<char>(0xEF));
   const __m128i fromF5 = _mm_set1_epi8(static_cast<char>(0xF4));
+  __m128i vs[4];
+  for (int k = 0; k < 4; ++k) vs[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
   for (int k = 0; k < 4; ++k) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const __m128i v = vs[k];
     const auto shift = static_cast<unsigned>(16 * k);
     const auto bitsOf = [&](__m128i m) {
       return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(m))) << shift;
@@ -124,6 +128,15 @@ inline BlockBits blockBits(const unsigned char* p, unsigned char quote, bool has
     bits.leads4 |= bitsOf(_mm_and_si128(v, _mm_cmpgt_epi8(v, fromF0)));
     const __m128i c0c1 = _mm_andnot_si128(continuation, _mm_cmplt_epi8(v, belowC2));
     bits.never |= bitsOf(_mm_or_si128(c0c1, _mm_and_si128(v, _mm_cmpgt_epi8(v, fromF5))));
+    // Each byte's next byte (the block's last has none: a lead there is cut by the block's
+    // end anyway), against the limits of the four leads that narrow their second byte.
+    const __m128i next = _mm_or_si128(_mm_srli_si128(v, 1), k < 3 ? _mm_slli_si128(vs[k + 1], 15) : _mm_setzero_si128());
+    const auto is = [&v](int lead) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(lead))); };
+    const auto nextBelow = [&next](int limit) { return _mm_cmplt_epi8(next, _mm_set1_epi8(static_cast<char>(limit))); };
+    const auto nextAbove = [&next](int limit) { return _mm_cmpgt_epi8(next, _mm_set1_epi8(static_cast<char>(limit))); };
+    const __m128i bad = _mm_or_si128(_mm_or_si128(_mm_and_si128(is(0xE0), nextBelow(0xA0)), _mm_and_si128(is(0xED), nextAbove(0x9F))),
+                                     _mm_or_si128(_mm_and_si128(is(0xF0), nextBelow(0x90)), _mm_and_si128(is(0xF4), nextAbove(0x8F))));
+    bits.badSecond |= bitsOf(bad);
   }
   return bits;
 }
@@ -185,16 +198,11 @@ inline std::size_t wellFormedLength(const unsigned char* p, const BlockBits& bit
   if (cut != 0) usable = static_cast<std::size_t>(__builtin_ctzll(cut));
   const std::uint64_t inside = usable == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << usable) - 1;
   // Each lead claims the continuation bytes its length announces; they must be exactly the
-  // block's continuation bytes, none of them past the usable part.
+  // block's continuation bytes, none of them past the usable part, and the leads that narrow
+  // their second byte must find it in range.
   const std::uint64_t expected = ((leads & inside) << 1) | ((bits.leads3 & inside) << 2) | ((bits.leads4 & inside) << 3);
-  bool wellFormed = (expected & ~inside) == 0 && ((expected ^ bits.continuation) & inside) == 0 &&
-                    (bits.never & inside) == 0;
-  // The shape is right; three- and four-byte leads also limit their second byte (no overlong
-  // forms, no surrogates, nothing past U+10FFFF).
-  for (std::uint64_t longer = bits.leads3 & inside; wellFormed && longer != 0; longer &= longer - 1) {
-    const auto at = static_cast<std::size_t>(__builtin_ctzll(longer));
-    wellFormed = isWellFormedUtf8(p + at, utf8::sequenceLength(p[at]));
-  }
+  const bool wellFormed = (expected & ~inside) == 0 && ((expected ^ bits.continuation) & inside) == 0 &&
+                          ((bits.never | bits.badSecond) & inside) == 0;
   if (wellFormed) return usable;
   // Something is ill-formed: the first sequence that is, found one by one.
   for (std::uint64_t high = bits.high; high != 0;) {
