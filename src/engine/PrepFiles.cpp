@@ -36,7 +36,8 @@ namespace {
 constexpr std::int64_t kProgressStep = 1 << 20;  // bytes read between progress reports
 
 // Input bytes per batch of lines, and the most threads worth keeping busy on one file: past
-// that many, the run thread, which reads, is what the others wait for.
+// that many, the run thread, which cuts the file, and the writing thread are what the others
+// wait for.
 constexpr std::size_t kBatchBytes = 256 << 10;
 constexpr std::size_t kMostRunThreads = 8;
 // Batches read and not yet written: enough to keep every worker busy, few enough that memory

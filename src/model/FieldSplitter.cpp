@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "model/Graphemes.h"
+#include "model/LineScanner.h"
 
 namespace quarlo {
 namespace {
@@ -219,35 +220,6 @@ bool isPlainByte(std::string_view text) {
   return c != 0 && c < 0x80 && c != '\r' && c != '\n';
 }
 
-// The positions of `separator` and `quote` among the 64 bytes at `block`, one bit per byte.
-// A `quote` of NUL never matches (the padding of the last block is NUL).
-struct BlockMasks {
-  std::uint64_t separators = 0;
-  std::uint64_t quotes = 0;
-};
-
-[[gnu::always_inline]] inline BlockMasks blockMasks(const char* block, char separator, char quote) {
-  BlockMasks masks;
-#if defined(__SSE2__)
-  const __m128i sep = _mm_set1_epi8(separator);
-  const __m128i quo = _mm_set1_epi8(quote);
-  for (int k = 0; k < 4; ++k) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * k));
-    const auto s = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, sep)));
-    const auto q = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quo)));
-    masks.separators |= static_cast<std::uint64_t>(s) << (16 * k);
-    masks.quotes |= static_cast<std::uint64_t>(q) << (16 * k);
-  }
-  if (quote == '\0') masks.quotes = 0;
-#else
-  for (int i = 0; i < 64; ++i) {
-    if (block[i] == separator) masks.separators |= std::uint64_t{1} << i;
-    if (quote != '\0' && block[i] == quote) masks.quotes |= std::uint64_t{1} << i;
-  }
-#endif
-  return masks;
-}
-
 // The splitter for a separator and a quote of one plain byte each (`quote` NUL when there is
 // none), the everyday case: the line's separator and quote bytes are found 64 at a time, and
 // the cluster rules are asked only about a byte with a non-ASCII neighbour. The steps taken
@@ -271,12 +243,13 @@ void splitPlainBytes(std::string_view line, Fields& fields, char separator, char
       std::memcpy(last, block, n - base);
       block = last;
     }
-    const BlockMasks masks = blockMasks(block, separator, quote);
-    for (std::uint64_t hits = masks.separators | masks.quotes; hits != 0; hits &= hits - 1) {
+    const linescan::TwoByteMasks masks = linescan::twoByteMasks(block, separator, quote);
+    const std::uint64_t quotes = masks.b;
+    for (std::uint64_t hits = masks.a | quotes; hits != 0; hits &= hits - 1) {
       const auto bit = static_cast<unsigned>(__builtin_ctzll(hits));
       const std::size_t at = base + bit;
       if (at < pending || !whole(at)) continue;  // inside a doubled quote, or not a cluster of its own
-      if ((masks.quotes >> bit) & 1) {
+      if ((quotes >> bit) & 1) {
         const std::size_t after = at + 1;
         if (inQuotes && after < n && line[after] == quote && whole(after)) {
           fields.addSlice(pending, after);  // keeps one of the two quotes

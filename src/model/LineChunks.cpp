@@ -1,7 +1,10 @@
 #include "model/LineChunks.h"
 
-#include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <tmmintrin.h>
+#endif
 
 #include "model/Encodings.h"
 #include "model/FieldsAndLinesParser.h"
@@ -18,6 +21,104 @@ bool hasCertainLines(std::int64_t encoding, std::string_view quote, std::string_
 #endif
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// The bytes of `input` (which follows `previous`) where an ill-formed sequence shows, one bit
+// each: a byte that breaks a sequence, or the second byte of an overlong, surrogate or too
+// large one. By the table lookups of Keiser and Lemire ("Validating UTF-8 in less than one
+// instruction per byte"): the high and low halves of each byte and the high half of the next
+// one each pick the errors they allow, and a pair is wrong where all three agree.
+[[gnu::target("ssse3")]] unsigned illFormedIn(__m128i input, __m128i previous) {
+  constexpr char kTooShort = 1 << 0;      // a lead or ASCII, then a lead or ASCII where a continuation belongs
+  constexpr char kTooLong = 1 << 1;       // ASCII, then a continuation
+  constexpr char kOverlong3 = 1 << 2;     // E0 80..9F
+  constexpr char kTooLarge = 1 << 3;      // F4 90..BF, F5..FF
+  constexpr char kSurrogate = 1 << 4;     // ED A0..BF
+  constexpr char kOverlong2 = 1 << 5;     // C0, C1
+  constexpr char kTooLarge1000 = 1 << 6;  // F5..FF 80..8F
+  constexpr char kOverlong4 = 1 << 6;     // F0 80..8F
+  constexpr char kTwoConts = static_cast<char>(1 << 7);  // continuation, continuation
+  constexpr char kCarry = kTooShort | kTooLong | kTwoConts;
+  constexpr char kLarge = kCarry | kTooLarge | kTooLarge1000;
+  const __m128i firstHigh = _mm_setr_epi8(kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong,
+                                          kTooLong, kTwoConts, kTwoConts, kTwoConts, kTwoConts,
+                                          kTooShort | kOverlong2, kTooShort, kTooShort | kOverlong3 | kSurrogate,
+                                          kTooShort | kTooLarge | kTooLarge1000 | kOverlong4);
+  const __m128i firstLow = _mm_setr_epi8(kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2, kCarry,
+                                         kCarry, kCarry | kTooLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge,
+                                         kLarge, kLarge, kLarge | kSurrogate, kLarge, kLarge);
+  constexpr char kContinuation = kTooLong | kOverlong2 | kTwoConts;
+  const __m128i secondHigh = _mm_setr_epi8(
+      kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
+      kContinuation | kOverlong3 | kTooLarge1000 | kOverlong4, kContinuation | kOverlong3 | kTooLarge,
+      kContinuation | kSurrogate | kTooLarge, kContinuation | kSurrogate | kTooLarge, kTooShort, kTooShort, kTooShort,
+      kTooShort);
+  const __m128i nibble = _mm_set1_epi8(0x0F);
+  const __m128i before1 = _mm_alignr_epi8(input, previous, 15);
+  const __m128i pairs =
+      _mm_and_si128(_mm_and_si128(_mm_shuffle_epi8(firstHigh, _mm_and_si128(_mm_srli_epi16(before1, 4), nibble)),
+                                  _mm_shuffle_epi8(firstLow, _mm_and_si128(before1, nibble))),
+                    _mm_shuffle_epi8(secondHigh, _mm_and_si128(_mm_srli_epi16(input, 4), nibble)));
+  // The third and fourth bytes of three- and four-byte sequences must be continuations, which
+  // the pair test took for two continuations in a row.
+  const __m128i third = _mm_subs_epu8(_mm_alignr_epi8(input, previous, 14), _mm_set1_epi8(static_cast<char>(0xE0 - 0x80)));
+  const __m128i fourth = _mm_subs_epu8(_mm_alignr_epi8(input, previous, 13), _mm_set1_epi8(static_cast<char>(0xF0 - 0x80)));
+  const __m128i mustContinue = _mm_and_si128(_mm_or_si128(third, fourth), _mm_set1_epi8(static_cast<char>(0x80)));
+  const __m128i errors = _mm_xor_si128(mustContinue, pairs);
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(errors, _mm_setzero_si128()))) ^ 0xFFFFu;
+}
+
+// How many bytes from `p` come before the first place an ill-formed sequence shows: no line
+// end among them lies in or after an ill-formed sequence. A sequence the bytes end inside
+// shows nowhere, but no line end follows it either. Sixteen bytes at a time.
+[[gnu::target("ssse3")]] std::size_t wellFormedByLookup(const unsigned char* p, std::size_t n) {
+  __m128i previous = _mm_setzero_si128();
+  std::size_t pos = 0;
+  for (; pos + 16 <= n; pos += 16) {
+    const __m128i input = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos));
+    if (const unsigned wrong = illFormedIn(input, previous); wrong != 0) {
+      return pos + static_cast<std::size_t>(__builtin_ctz(wrong));
+    }
+    previous = input;
+  }
+  if (pos == n) return n;
+  // The last bytes, padded with ASCII; what the padding shows is not theirs.
+  alignas(16) unsigned char last[16] = {};
+  std::memcpy(last, p + pos, n - pos);
+  const unsigned wrong =
+      illFormedIn(_mm_load_si128(reinterpret_cast<const __m128i*>(last)), previous) & ((1u << (n - pos)) - 1);
+  return wrong != 0 ? pos + static_cast<std::size_t>(__builtin_ctz(wrong)) : n;
+}
+
+// wellFormedByLookup from the block bits where the processor lacks the table lookup.
+std::size_t wellFormedByBits(const unsigned char* p, std::size_t n) {
+  alignas(16) unsigned char last[64];
+  std::size_t pos = 0;
+  while (pos < n) {
+    const std::size_t left = n - pos;
+    const unsigned char* block = p + pos;
+    if (left < 64) {
+      std::memset(last, 0, sizeof last);
+      std::memcpy(last, block, left);
+      block = last;
+    }
+    const std::size_t usable = linescan::wellFormedLength(block, linescan::blockBits(block, 0, false, 0));
+    if (usable == 0) return pos;
+    if (usable >= left) return n;
+    pos += usable;
+  }
+  return n;
+}
+
+std::size_t wellFormedPrefix(const unsigned char* p, std::size_t n) {
+  static const bool lookup = __builtin_cpu_supports("ssse3");
+  return lookup ? wellFormedByLookup(p, n) : wellFormedByBits(p, n);
+}
+#endif
+
+}  // namespace
+
 CertainLines certainLines(std::string_view bytes, std::string_view quote, char separator) {
   CertainLines certain;
 #if defined(__SSE2__)
@@ -25,36 +126,30 @@ CertainLines certainLines(std::string_view bytes, std::string_view quote, char s
   // a line ends at a separator where the line's quotes are even, so that the parity of all
   // the quotes before it is even too: the line ends are the separators where the parity of
   // the quotes so far is even, found 64 bytes at a time.
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t n = bytes.size();
-  const bool hasQuote = !quote.empty();
-  const auto quoteByte = hasQuote ? static_cast<unsigned char>(quote[0]) : 0;
-  const auto separatorByte = static_cast<unsigned char>(separator);
+  const std::size_t valid = wellFormedPrefix(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  const char quoteByte = quote.empty() ? '\0' : quote[0];
   std::uint64_t inQuotes = 0;  // all ones when the bytes so far leave the line in quotes
   std::size_t lineStart = 0;
-  alignas(16) unsigned char last[64];
-  for (std::size_t pos = 0; pos < n && pos - lineStart < FieldsAndLinesParser::kMaxLinePieceUnits;) {
-    const std::size_t left = n - pos;
-    const unsigned char* block = data + pos;
+  alignas(16) char last[64];
+  for (std::size_t pos = 0; pos < valid && pos - lineStart < FieldsAndLinesParser::kMaxLinePieceUnits; pos += 64) {
+    const std::size_t left = valid - pos;
+    const char* block = bytes.data() + pos;
     if (left < 64) {
       std::memset(last, 0, sizeof last);
       std::memcpy(last, block, left);
       block = last;
     }
-    const linescan::BlockBits bits = linescan::blockBits(block, quoteByte, hasQuote, separatorByte);
-    const std::size_t usable = std::min(linescan::wellFormedLength(block, bits), left);
-    if (usable == 0) break;  // an ill-formed sequence, or one the bytes end inside
-    const std::uint64_t inside = usable == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << usable) - 1;
-    const std::uint64_t quoted = linescan::prefixParity(bits.quotes & inside) ^ inQuotes;
-    for (std::uint64_t ends = bits.separators & inside & ~quoted; ends != 0; ends &= ends - 1) {
+    const linescan::TwoByteMasks masks = linescan::twoByteMasks(block, separator, quoteByte);
+    const std::uint64_t inside = left >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << left) - 1;
+    const std::uint64_t quoted = linescan::prefixParity(masks.b & inside) ^ inQuotes;
+    for (std::uint64_t ends = masks.a & inside & ~quoted; ends != 0; ends &= ends - 1) {
       const std::size_t at = pos + static_cast<std::size_t>(__builtin_ctzll(ends));
       // Units never outnumber bytes in well-formed UTF-8, so a shorter line is never cut.
       if (at - lineStart >= FieldsAndLinesParser::kMaxLinePieceUnits) return certain;
       lineStart = at + 1;
       certain = {lineStart, certain.lines + 1};
     }
-    inQuotes = ((quoted >> (usable - 1)) & 1) != 0 ? ~std::uint64_t{0} : 0;
-    pos += usable;
+    inQuotes = (quoted >> 63) != 0 ? ~std::uint64_t{0} : 0;
   }
 #else
   (void)bytes;

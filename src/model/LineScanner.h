@@ -142,6 +142,35 @@ inline BlockBits blockBits(const unsigned char* p, unsigned char quote, bool has
 }
 #endif
 
+/// Where `a` and `b` stand among the 64 bytes at `block`, one bit per byte. A `b` of NUL is
+/// not looked for (the padding of a last block is NUL).
+struct TwoByteMasks {
+  std::uint64_t a = 0;
+  std::uint64_t b = 0;
+};
+
+[[gnu::always_inline]] inline TwoByteMasks twoByteMasks(const char* block, char a, char b) {
+  TwoByteMasks masks;
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(a);
+  const __m128i vb = _mm_set1_epi8(b);
+  for (int k = 0; k < 4; ++k) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * k));
+    masks.a |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, va))))
+               << (16 * k);
+    masks.b |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, vb))))
+               << (16 * k);
+  }
+  if (b == '\0') masks.b = 0;
+#else
+  for (int i = 0; i < 64; ++i) {
+    if (block[i] == a) masks.a |= std::uint64_t{1} << i;
+    if (b != '\0' && block[i] == b) masks.b |= std::uint64_t{1} << i;
+  }
+#endif
+  return masks;
+}
+
 /// For each bit, the parity of the bits up to and including it: where a quote toggle leaves
 /// the in-quotes state after each byte.
 inline std::uint64_t prefixParity(std::uint64_t x) {

@@ -99,6 +99,52 @@ TEST(CertainLines, EveryCutIsWhereAWholeReadEndsALineAndNoneIsMissed) {
   }
 }
 
+// Whether `bytes` is well-formed UTF-8, decoded by the code point ranges of the standard.
+bool isWellFormed(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC0 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
+                                             : lead >= 0xF0 && lead < 0xF8 ? 4 : 0;
+    if (length == 0 || i + length > bytes.size()) return false;
+    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto c = static_cast<unsigned char>(bytes[i + k]);
+      if ((c & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    static const char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
+// Every sequence of up to four bytes (the third and fourth from a few telling values), at every
+// position of a block: a line holding it is certain exactly when it is well-formed.
+TEST(CertainLines, KnowWellFormedUtf8FromEveryOtherByteSequence) {
+  std::vector<std::string> sequences;
+  for (int a = 0; a < 256; ++a) {
+    sequences.push_back(std::string(1, static_cast<char>(a)));
+    for (int b = 0; b < 256; ++b) {
+      const std::string two{static_cast<char>(a), static_cast<char>(b)};
+      sequences.push_back(two);
+      if (a < 0xE0) continue;
+      for (const int c : {0x80, 0xBF, 0x41, 0xC3}) {
+        sequences.push_back(two + static_cast<char>(c));
+        if (a < 0xF0) continue;
+        for (const int d : {0x80, 0xBF, 0x0A}) sequences.push_back(two + static_cast<char>(c) + static_cast<char>(d));
+      }
+    }
+  }
+  std::size_t shift = 0;
+  for (const std::string& sequence : sequences) {
+    if (sequence.find('\n') != std::string::npos) continue;
+    const std::string text = "a\n" + std::string(shift++ % 40, 'x') + sequence + "\nb\n";
+    const CertainLines certain = certainLines(text, "", '\n');
+    ASSERT_EQ(certain.lines, isWellFormed(sequence) ? 3 : 1) << testing::PrintToString(sequence);
+  }
+}
+
 TEST(CertainLines, StopBeforeWhatTheyCannotBeSureOf) {
   const std::string longLine(FieldsAndLinesParser::kMaxLinePieceUnits, 'z');
   const struct {
