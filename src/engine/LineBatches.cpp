@@ -5,6 +5,7 @@
 #include "engine/ColumnStage.h"
 #include "engine/LineOperations.h"
 #include "engine/ValueReformatter.h"
+#include "model/Utf8.h"
 
 namespace quarlo {
 
@@ -14,8 +15,9 @@ void LineBatch::endLine(const ReadCounters& counters) {
 }
 
 std::string_view LineBatch::line(std::size_t i) const {
-  const std::size_t start = i == 0 ? 0 : lineEnds[i - 1];
-  return std::string_view(text).substr(start, lineEnds[i] - start);
+  const std::size_t separator = linesInRaw ? 1 : 0;
+  const std::size_t start = i == 0 ? 0 : lineEnds[i - 1] + separator;
+  return (linesInRaw ? raw() : std::string_view(text)).substr(start, lineEnds[i] - start);
 }
 
 std::string_view LineBatch::outputLine(std::size_t i) const {
@@ -25,6 +27,7 @@ std::string_view LineBatch::outputLine(std::size_t i) const {
 
 void LineBatch::clear() {
   rawLength = 0;
+  linesInRaw = false;
   rawEndsFile = false;
   rawReadFailure = 0;
   endCounters = {};
@@ -146,6 +149,14 @@ void LineBatchWorkers::readRaw(LineBatch& batch) const {
   }
 }
 
+void LineBatchWorkers::countLinesInRaw(LineBatch& batch) {
+  batch.reads.resize(batch.lineCount());
+  for (std::size_t i = 0; i < batch.lineCount(); ++i) {
+    const auto characters = static_cast<std::int64_t>(utf8::codePointCount(batch.line(i)));
+    batch.reads[i] = {static_cast<std::int64_t>(batch.line(i).size()) + 1, characters + 1, 1, 0};
+  }
+}
+
 void LineBatchWorkers::work() {
   LineOperations lineOperations(pipeline_);
   ValueReformatter reformatter(DateEnvironment::current(), &dates_);
@@ -164,7 +175,11 @@ void LineBatchWorkers::work() {
       todo_.pop_front();
     }
     batch = slot->batch.get();
-    if (batch->rawLength > 0 || batch->rawEndsFile) readRaw(*batch);
+    if (batch->linesInRaw) {
+      countLinesInRaw(*batch);
+    } else if (batch->rawLength > 0 || batch->rawEndsFile) {
+      readRaw(*batch);
+    }
     batch->outcomes.reserve(batch->lineCount());
     for (std::size_t i = 0; i < batch->lineCount(); ++i) {
       const std::int64_t lineNumber = batch->firstLineNumber + static_cast<std::int64_t>(i);

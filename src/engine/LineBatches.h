@@ -46,13 +46,16 @@ struct LineBatch {
   // none when the run thread read the lines itself.
   std::unique_ptr<char[]> rawBytes;
   std::size_t rawLength = 0;
+  // The run thread found the lines of `raw` already, each ended by a one-byte separator at
+  // its lineEnds entry; they are read from there, with no reader and no copy.
+  bool linesInRaw = false;
   bool rawEndsFile = false;          // `raw` runs to the end of the file ...
   int rawReadFailure = 0;            // ... or to a read that failed with this errno
   ReadCounters endCounters;          // what the read that found the file's end added (no line)
   int readError = 0;                 // errno when reading `raw` ended in the failed read
 
   std::string text;                  // the lines as read, one after another
-  std::vector<std::size_t> lineEnds;
+  std::vector<std::size_t> lineEnds;  // where each line ends in `text` (or in `raw`)
   std::vector<ReadCounters> reads;   // what reading each line added to the counters
 
   std::vector<Outcome> outcomes;     // one per line, filled by the worker
@@ -112,6 +115,9 @@ class LineBatchWorkers {
   void work();
   /// Reads the batch's raw bytes into its lines, as one reader reading the file would.
   void readRaw(LineBatch& batch) const;
+  /// The read counters of lines found in `raw` by the run thread: what a reader adds for a
+  /// line of well-formed UTF-8 ended by its separator.
+  static void countLinesInRaw(LineBatch& batch);
 
   const std::vector<OperationRecord>& pipeline_;
   const FileSettings& settings_;

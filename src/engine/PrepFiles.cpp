@@ -400,13 +400,14 @@ class PrepRun {
         return false;
       }
       const CertainLines certain =
-          certainLines(batch->raw(), reading.settings.quote, reading.settings.lineSeparator[0]);
+          certainLines(batch->raw(), reading.settings.quote, reading.settings.lineSeparator[0], &batch->lineEnds);
       if (certain.lines == 0) {
         reading.workers.recycle(std::move(batch));
         return seekTo(reading, reading.offset);
       }
       carried.assign(batch->raw().substr(certain.bytes));
       batch->rawLength = certain.bytes;
+      batch->linesInRaw = true;
       reading.linesTaken += certain.lines;
       reading.offset += certain.bytes;
       if (!reading.workers.submit(std::move(batch))) return false;

@@ -119,7 +119,8 @@ std::size_t wellFormedPrefix(const unsigned char* p, std::size_t n) {
 
 }  // namespace
 
-CertainLines certainLines(std::string_view bytes, std::string_view quote, char separator) {
+CertainLines certainLines(std::string_view bytes, std::string_view quote, char separator,
+                          std::vector<std::size_t>* separatorsAt) {
   CertainLines certain;
 #if defined(__SSE2__)
   // A reader toggles its in-quotes state at every quote and starts each line outside quotes;
@@ -148,6 +149,7 @@ CertainLines certainLines(std::string_view bytes, std::string_view quote, char s
       if (at - lineStart >= FieldsAndLinesParser::kMaxLinePieceUnits) return certain;
       lineStart = at + 1;
       certain = {lineStart, certain.lines + 1};
+      if (separatorsAt != nullptr) separatorsAt->push_back(at);
     }
     inQuotes = (quoted >> 63) != 0 ? ~std::uint64_t{0} : 0;
   }
@@ -155,6 +157,7 @@ CertainLines certainLines(std::string_view bytes, std::string_view quote, char s
   (void)bytes;
   (void)quote;
   (void)separator;
+  (void)separatorsAt;
 #endif
   return certain;
 }

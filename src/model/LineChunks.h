@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace quarlo {
 
@@ -23,6 +24,8 @@ bool hasCertainLines(std::int64_t encoding, std::string_view quote, std::string_
 /// `separator` outside quotes: all of it well-formed UTF-8 (every byte is then a character of
 /// its own or part of one) and no line as long as a line piece (none is cut). Nothing is
 /// certain past the first ill-formed sequence or the first line that long.
-CertainLines certainLines(std::string_view bytes, std::string_view quote, char separator);
+/// With `separatorsAt`, the position of each of their separators is appended to it.
+CertainLines certainLines(std::string_view bytes, std::string_view quote, char separator,
+                          std::vector<std::size_t>* separatorsAt = nullptr);
 
 }  // namespace quarlo
