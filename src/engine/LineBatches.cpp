@@ -5,7 +5,7 @@
 #include "engine/ColumnStage.h"
 #include "engine/LineOperations.h"
 #include "engine/ValueReformatter.h"
-#include "model/Utf8.h"
+#include "model/LineChunks.h"
 
 namespace quarlo {
 
@@ -151,10 +151,7 @@ void LineBatchWorkers::readRaw(LineBatch& batch) const {
 
 void LineBatchWorkers::countLinesInRaw(LineBatch& batch) {
   batch.reads.resize(batch.lineCount());
-  for (std::size_t i = 0; i < batch.lineCount(); ++i) {
-    const auto characters = static_cast<std::int64_t>(utf8::codePointCount(batch.line(i)));
-    batch.reads[i] = {static_cast<std::int64_t>(batch.line(i).size()) + 1, characters + 1, 1, 0};
-  }
+  for (std::size_t i = 0; i < batch.lineCount(); ++i) batch.reads[i] = countersOfCertainLine(batch.line(i));
 }
 
 void LineBatchWorkers::work() {

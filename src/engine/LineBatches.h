@@ -115,8 +115,7 @@ class LineBatchWorkers {
   void work();
   /// Reads the batch's raw bytes into its lines, as one reader reading the file would.
   void readRaw(LineBatch& batch) const;
-  /// The read counters of lines found in `raw` by the run thread: what a reader adds for a
-  /// line of well-formed UTF-8 ended by its separator.
+  /// The read counters of the lines the run thread found in `raw`.
   static void countLinesInRaw(LineBatch& batch);
 
   const std::vector<OperationRecord>& pipeline_;

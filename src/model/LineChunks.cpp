@@ -7,8 +7,8 @@
 #endif
 
 #include "model/Encodings.h"
-#include "model/FieldsAndLinesParser.h"
 #include "model/LineScanner.h"
+#include "model/Utf8.h"
 
 namespace quarlo {
 
@@ -160,6 +160,12 @@ CertainLines certainLines(std::string_view bytes, std::string_view quote, char s
   (void)separatorsAt;
 #endif
   return certain;
+}
+
+ReadCounters countersOfCertainLine(std::string_view line) {
+  // Every character is decoded, the separator too, and nothing is cut.
+  const auto bytes = static_cast<std::int64_t>(line.size());
+  return {bytes + 1, static_cast<std::int64_t>(utf8::codePointCount(line)) + 1, 1, 0};
 }
 
 }  // namespace quarlo

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/FieldsAndLinesParser.h"
+
 namespace quarlo {
 
 struct CertainLines {
@@ -27,5 +29,8 @@ bool hasCertainLines(std::int64_t encoding, std::string_view quote, std::string_
 /// With `separatorsAt`, the position of each of their separators is appended to it.
 CertainLines certainLines(std::string_view bytes, std::string_view quote, char separator,
                           std::vector<std::size_t>* separatorsAt = nullptr);
+
+/// What reading one of those lines (without its separator) adds to a reader's counters.
+ReadCounters countersOfCertainLine(std::string_view line);
 
 }  // namespace quarlo

@@ -21,6 +21,7 @@
 
 #include "model/Encodings.h"
 #include "model/FieldsAndLinesParser.h"
+#include "model/LineChunks.h"
 #include "model/LineScanner.h"
 #include "model/Localized.h"
 #include "model/Utf8.h"
@@ -121,6 +122,17 @@ struct FieldsAndLinesParser::ReaderState {
     std::uint64_t fill = 0;    // the buffer fill it belongs to
   };
   AnalysedBlock block;
+  // The lines of the buffer a fresh reader is sure of (see certainLines), found once for a
+  // stretch of the buffer and handed out whole, one per call, while each call starts where
+  // the last one ended.
+  struct CertainAhead {
+    std::vector<std::size_t> ends;  // buffer offsets of their separators
+    std::size_t next = 0;           // the next of them to hand out
+    std::uint64_t from = 0;         // the buffer offset they were looked for from
+    std::uint64_t fill = 0;         // the buffer fill they belong to
+    bool looked = false;            // they were looked for at all
+  };
+  CertainAhead certain;
   std::uint64_t fills = 0;     // buffer fills so far
   std::vector<std::string> nonAsciiSelectors;  // ... and these, which a text rule selects
   std::size_t separatorUnits = 0;
@@ -151,6 +163,7 @@ struct FieldsAndLinesParser::ReaderState {
     }
     configured = true;
     block.length = 0;  // its bits were found for the old quote and separator
+    certain.looked = false;  // ... and these lines too
     encoding = encodingCode;
     quote = quoteText;
     lineSeparator = separator;
@@ -227,6 +240,7 @@ class FieldsAndLinesParser::LineRead {
   }
 
   std::int32_t run() {
+    if (state_.blockScan && takeCertainLine()) return kReadLine;
     for (;;) {
       Item item;
       if (state_.carryNext < state_.carry.size()) {
@@ -257,6 +271,35 @@ class FieldsAndLinesParser::LineRead {
     state_.endErrno = n < 0 ? errno : 0;
     state_.end = n < 0 ? ReaderState::End::kFailed : ReaderState::End::kEndOfFile;
     return false;
+  }
+
+  // Hands out the next line whole when the buffer holds it and a fresh reader is sure of it;
+  // false when it is to be read the long way.
+  bool takeCertainLine() {
+    if (state_.carryNext < state_.carry.size() || !fill()) return false;
+    ReaderState::CertainAhead& ahead = state_.certain;
+    const char* const buffer = reinterpret_cast<const char*>(parser_.inputBuffer_);
+    const std::uint64_t index = parser_.inputBufferIndex_;
+    const std::uint64_t expected = ahead.next == 0 ? ahead.from : ahead.ends[ahead.next - 1] + 1;
+    if (!ahead.looked || ahead.fill != state_.fills || index != expected) {
+      ahead.ends.clear();
+      certainLines(std::string_view(buffer + index, parser_.bytesReadIntoInputBuffer_ - index), state_.quote,
+                   state_.lineSeparator[0], &ahead.ends);
+      for (std::size_t& end : ahead.ends) end += index;
+      ahead.next = 0;
+      ahead.from = index;
+      ahead.fill = state_.fills;
+      ahead.looked = true;
+    }
+    if (ahead.next == ahead.ends.size()) return false;
+    const std::string_view line(buffer + index, ahead.ends[ahead.next++] - index);
+    into_.append(line);
+    const ReadCounters read = countersOfCertainLine(line);
+    stats_.bytesRead += read.bytesRead;
+    stats_.charactersDecoded += read.charactersDecoded;
+    stats_.linesRead += read.linesRead;
+    parser_.inputBufferIndex_ = index + line.size() + 1;
+    return true;
   }
 
   unsigned char nextByte() {
