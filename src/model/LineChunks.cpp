@@ -8,7 +8,6 @@
 
 #include "model/Encodings.h"
 #include "model/LineScanner.h"
-#include "model/Utf8.h"
 
 namespace quarlo {
 
@@ -162,10 +161,37 @@ CertainLines certainLines(std::string_view bytes, std::string_view quote, char s
   return certain;
 }
 
+namespace {
+
+// The code points of well-formed `text`: its bytes less its continuation bytes, which are
+// summed sixteen at a time.
+std::size_t codePointCount(std::string_view text) {
+  const std::size_t n = text.size();
+  std::size_t continuations = 0;
+  std::size_t pos = 0;
+#if defined(__SSE2__)
+  const __m128i continuationEnd = _mm_set1_epi8(static_cast<char>(0xC0));
+  while (pos + 16 <= n) {
+    __m128i counts = _mm_setzero_si128();  // bytewise, so at most 255 blocks before adding up
+    for (int blocks = 0; blocks < 255 && pos + 16 <= n; ++blocks, pos += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+      counts = _mm_sub_epi8(counts, _mm_cmplt_epi8(v, continuationEnd));  // 0x80..0xBF, as signed bytes
+    }
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    continuations += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                     static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  }
+#endif
+  for (; pos < n; ++pos) continuations += (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80 ? 1 : 0;
+  return n - continuations;
+}
+
+}  // namespace
+
 ReadCounters countersOfCertainLine(std::string_view line) {
   // Every character is decoded, the separator too, and nothing is cut.
   const auto bytes = static_cast<std::int64_t>(line.size());
-  return {bytes + 1, static_cast<std::int64_t>(utf8::codePointCount(line)) + 1, 1, 0};
+  return {bytes + 1, static_cast<std::int64_t>(codePointCount(line)) + 1, 1, 0};
 }
 
 }  // namespace quarlo

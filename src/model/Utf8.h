@@ -19,13 +19,6 @@ inline std::size_t sequenceLength(unsigned char lead) {
   return 1;
 }
 
-/// Number of code points of `text`: its bytes other than continuation bytes.
-inline std::size_t codePointCount(std::string_view text) {
-  std::size_t count = 0;
-  for (unsigned char c : text) count += (c & 0xC0) != 0x80 ? 1 : 0;
-  return count;
-}
-
 /// Number of UTF-16 code units of `text` (a 4-byte sequence counts 2).
 inline std::size_t utf16Length(std::string_view text) {
   std::size_t units = 0;
