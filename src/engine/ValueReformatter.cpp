@@ -219,16 +219,24 @@ class RememberedValues {
   // The table is probed linearly from the hash's low bits, so every input bit must reach
   // them: dates differ in a few digits.
   static std::uint64_t hashOf(std::string_view text) {
-    std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ text.size();
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + i, 8);
-      hash = mixed(hash ^ word);
+    const auto word = [](const char* at) {
+      std::uint64_t w;
+      std::memcpy(&w, at, 8);
+      return w;
+    };
+    const std::size_t n = text.size();
+    std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ n;
+    if (n < 8) {
+      // Built byte by byte: a short copy into a word, read back at once, would stall.
+      std::uint64_t bytes = 0;
+      for (std::size_t i = 0; i < n; ++i) bytes |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+      return mixed(hash ^ bytes);
     }
-    std::uint64_t tail = 0;
-    std::memcpy(&tail, text.data() + i, text.size() - i);
-    return mixed(hash ^ tail);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) hash = mixed(hash ^ word(text.data() + i));
+    // The last bytes as the word that ends the text, overlapping the one before.
+    if (i < n) hash = mixed(hash ^ word(text.data() + n - 8));
+    return hash;
   }
 
   // A 64-bit finalizer whose every output bit depends on every input bit.
