@@ -14,7 +14,9 @@ namespace quarlo {
 bool hasCertainLines(std::int64_t encoding, std::string_view quote, std::string_view lineSeparator, bool hasRules) {
   const auto ascii = [](std::string_view text) { return text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80; };
 #if defined(__SSE2__)
-  return encoding == encodings::kUtf8 && !hasRules && ascii(lineSeparator) && (quote.empty() || (ascii(quote) && quote != lineSeparator));
+  // A NUL quote is left out: the block masks take NUL for "no quote".
+  return encoding == encodings::kUtf8 && !hasRules && ascii(lineSeparator) &&
+         (quote.empty() || (ascii(quote) && quote[0] != '\0' && quote != lineSeparator));
 #else
   return false;
 #endif

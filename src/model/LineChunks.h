@@ -19,7 +19,7 @@ struct CertainLines {
 
 /// Whether certainLines can tell for lines read with these settings: from UTF-8 with no
 /// character rules, ended by a line separator of one ASCII byte, with no quote or a quote of
-/// one other ASCII byte.
+/// one other ASCII byte but NUL.
 bool hasCertainLines(std::int64_t encoding, std::string_view quote, std::string_view lineSeparator, bool hasRules);
 
 /// The longest prefix of `bytes` that a fresh reader reads as whole lines, each ended by

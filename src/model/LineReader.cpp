@@ -111,6 +111,7 @@ struct FieldsAndLinesParser::ReaderState {
   bool multibyteBulk = false;  // well-formed UTF-8 sequences may be copied with the run
   bool outsideBmpRule = false;  // ... except 4-byte ones, which a class rule selects
   bool blockScan = false;       // UTF-8 with no rules and one-byte quote and separator: 64 bytes at a time
+  bool certainScan = false;     // ... and certain lines are handed out whole
 
   // The rest of the block the last call stopped in: lines are shorter than blocks, so each
   // block is analysed once and its bits are used by the calls that follow, shifted along.
@@ -216,6 +217,7 @@ struct FieldsAndLinesParser::ReaderState {
     multibyteBulk = encoding == kUtf8 && quoteIsAscii && asciiSeparatorEnd;
     blockScan = multibyteBulk && rules.empty() && lineSeparator.size() == 1 && quote.size() <= 1 &&
                 quote != lineSeparator && hasPopcount();
+    certainScan = blockScan && hasCertainLines(encoding, quote, lineSeparator, !rules.empty());
   }
 
   /// Whether a rule selects the well-formed multi-byte character at `p`.
@@ -240,7 +242,7 @@ class FieldsAndLinesParser::LineRead {
   }
 
   std::int32_t run() {
-    if (state_.blockScan && takeCertainLine()) return kReadLine;
+    if (state_.certainScan && takeCertainLine()) return kReadLine;
     for (;;) {
       Item item;
       if (state_.carryNext < state_.carry.size()) {

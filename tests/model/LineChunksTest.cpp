@@ -145,6 +145,24 @@ TEST(CertainLines, KnowWellFormedUtf8FromEveryOtherByteSequence) {
   }
 }
 
+TEST(CertainLines, AreToldOnlyForPlainSettings) {
+  const struct {
+    std::int64_t encoding;
+    const char* quote;
+    const char* separator;
+    bool rules;
+    bool told;
+  } cases[] = {
+      {4, "\"", "\n", false, true},   {4, "", "\n", false, true},     {4, "'", ";", false, true},
+      {12, "\"", "\n", false, false}, {4, "\"", "\n", true, false},   {4, "\"", "\r\n", false, false},
+      {4, "\n", "\n", false, false},  {4, "\xC2\xB6", "\n", false, false}, {4, "\"", "\xC2\xB6", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(hasCertainLines(c.encoding, c.quote, c.separator, c.rules), c.told) << c.encoding << " " << c.quote;
+  }
+  EXPECT_FALSE(hasCertainLines(4, std::string_view("\0", 1), "\n", false));
+}
+
 TEST(CertainLines, StopBeforeWhatTheyCannotBeSureOf) {
   const std::string longLine(FieldsAndLinesParser::kMaxLinePieceUnits, 'z');
   const struct {
