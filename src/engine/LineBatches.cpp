@@ -28,6 +28,7 @@ std::string_view LineBatch::outputLine(std::size_t i) const {
 void LineBatch::clear() {
   rawLength = 0;
   linesInRaw = false;
+  lineCharacters.clear();
   rawEndsFile = false;
   rawReadFailure = 0;
   endCounters = {};
@@ -151,7 +152,9 @@ void LineBatchWorkers::readRaw(LineBatch& batch) const {
 
 void LineBatchWorkers::countLinesInRaw(LineBatch& batch) {
   batch.reads.resize(batch.lineCount());
-  for (std::size_t i = 0; i < batch.lineCount(); ++i) batch.reads[i] = countersOfCertainLine(batch.line(i));
+  for (std::size_t i = 0; i < batch.lineCount(); ++i) {
+    batch.reads[i] = countersOfCertainLine(batch.line(i).size(), batch.lineCharacters[i]);
+  }
 }
 
 void LineBatchWorkers::work() {

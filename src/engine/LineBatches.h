@@ -47,8 +47,10 @@ struct LineBatch {
   std::unique_ptr<char[]> rawBytes;
   std::size_t rawLength = 0;
   // The run thread found the lines of `raw` already, each ended by a one-byte separator at
-  // its lineEnds entry; they are read from there, with no reader and no copy.
+  // its lineEnds entry and with its lineCharacters entry of decoded characters; they are read
+  // from there, with no reader and no copy.
   bool linesInRaw = false;
+  std::vector<std::int64_t> lineCharacters;
   bool rawEndsFile = false;          // `raw` runs to the end of the file ...
   int rawReadFailure = 0;            // ... or to a read that failed with this errno
   ReadCounters endCounters;          // what the read that found the file's end added (no line)

@@ -400,7 +400,8 @@ class PrepRun {
         return false;
       }
       const CertainLines certain =
-          certainLines(batch->raw(), reading.settings.quote, reading.settings.lineSeparator[0], &batch->lineEnds);
+          certainLines(batch->raw(), reading.settings.quote, reading.settings.lineSeparator[0], &batch->lineEnds,
+                       &batch->lineCharacters);
       if (certain.lines == 0) {
         reading.workers.recycle(std::move(batch));
         return seekTo(reading, reading.offset);

@@ -121,7 +121,7 @@ std::size_t wellFormedPrefix(const unsigned char* p, std::size_t n) {
 }  // namespace
 
 CertainLines certainLines(std::string_view bytes, std::string_view quote, char separator,
-                          std::vector<std::size_t>* separatorsAt) {
+                          std::vector<std::size_t>* separatorsAt, std::vector<std::int64_t>* charactersOf) {
   CertainLines certain;
 #if defined(__SSE2__)
   // A reader toggles its in-quotes state at every quote and starts each line outside quotes;
@@ -132,6 +132,10 @@ CertainLines certainLines(std::string_view bytes, std::string_view quote, char s
   const char quoteByte = quote.empty() ? '\0' : quote[0];
   std::uint64_t inQuotes = 0;  // all ones when the bytes so far leave the line in quotes
   std::size_t lineStart = 0;
+  // Continuation bytes before the block and before the current line: a line's code points
+  // are its bytes less its continuation bytes.
+  std::size_t continuationsBefore = 0;
+  std::size_t continuationsAtLineStart = 0;
   alignas(16) char last[64];
   for (std::size_t pos = 0; pos < valid && pos - lineStart < FieldsAndLinesParser::kMaxLinePieceUnits; pos += 64) {
     const std::size_t left = valid - pos;
@@ -144,14 +148,24 @@ CertainLines certainLines(std::string_view bytes, std::string_view quote, char s
     const linescan::TwoByteMasks masks = linescan::twoByteMasks(block, separator, quoteByte);
     const std::uint64_t inside = left >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << left) - 1;
     const std::uint64_t quoted = linescan::prefixParity(masks.b & inside) ^ inQuotes;
+    const std::uint64_t continuations = charactersOf != nullptr ? linescan::continuationBits(block) & inside : 0;
     for (std::uint64_t ends = masks.a & inside & ~quoted; ends != 0; ends &= ends - 1) {
-      const std::size_t at = pos + static_cast<std::size_t>(__builtin_ctzll(ends));
+      const auto bit = static_cast<unsigned>(__builtin_ctzll(ends));
+      const std::size_t at = pos + bit;
       // Units never outnumber bytes in well-formed UTF-8, so a shorter line is never cut.
       if (at - lineStart >= FieldsAndLinesParser::kMaxLinePieceUnits) return certain;
+      if (separatorsAt != nullptr) separatorsAt->push_back(at);
+      if (charactersOf != nullptr) {
+        const std::size_t continuationsAtEnd =
+            continuationsBefore + linescan::bitCount(continuations & ((std::uint64_t{1} << bit) - 1));
+        charactersOf->push_back(static_cast<std::int64_t>(at + 1 - lineStart) -
+                                static_cast<std::int64_t>(continuationsAtEnd - continuationsAtLineStart));
+        continuationsAtLineStart = continuationsAtEnd;
+      }
       lineStart = at + 1;
       certain = {lineStart, certain.lines + 1};
-      if (separatorsAt != nullptr) separatorsAt->push_back(at);
     }
+    continuationsBefore += linescan::bitCount(continuations);
     inQuotes = (quoted >> 63) != 0 ? ~std::uint64_t{0} : 0;
   }
 #else
@@ -159,41 +173,9 @@ CertainLines certainLines(std::string_view bytes, std::string_view quote, char s
   (void)quote;
   (void)separator;
   (void)separatorsAt;
+  (void)charactersOf;
 #endif
   return certain;
-}
-
-namespace {
-
-// The code points of well-formed `text`: its bytes less its continuation bytes, which are
-// summed sixteen at a time.
-std::size_t codePointCount(std::string_view text) {
-  const std::size_t n = text.size();
-  std::size_t continuations = 0;
-  std::size_t pos = 0;
-#if defined(__SSE2__)
-  const __m128i continuationEnd = _mm_set1_epi8(static_cast<char>(0xC0));
-  while (pos + 16 <= n) {
-    __m128i counts = _mm_setzero_si128();  // bytewise, so at most 255 blocks before adding up
-    for (int blocks = 0; blocks < 255 && pos + 16 <= n; ++blocks, pos += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
-      counts = _mm_sub_epi8(counts, _mm_cmplt_epi8(v, continuationEnd));  // 0x80..0xBF, as signed bytes
-    }
-    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
-    continuations += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-                     static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
-  }
-#endif
-  for (; pos < n; ++pos) continuations += (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80 ? 1 : 0;
-  return n - continuations;
-}
-
-}  // namespace
-
-ReadCounters countersOfCertainLine(std::string_view line) {
-  // Every character is decoded, the separator too, and nothing is cut.
-  const auto bytes = static_cast<std::int64_t>(line.size());
-  return {bytes + 1, static_cast<std::int64_t>(codePointCount(line)) + 1, 1, 0};
 }
 
 }  // namespace quarlo

@@ -26,11 +26,18 @@ bool hasCertainLines(std::int64_t encoding, std::string_view quote, std::string_
 /// `separator` outside quotes: all of it well-formed UTF-8 (every byte is then a character of
 /// its own or part of one) and no line as long as a line piece (none is cut). Nothing is
 /// certain past the first ill-formed sequence or the first line that long.
-/// With `separatorsAt`, the position of each of their separators is appended to it.
+/// With `separatorsAt`, the position of each of their separators is appended to it, and with
+/// `charactersOf` what reading each adds to a reader's decoded characters (its code points and
+/// its separator).
 CertainLines certainLines(std::string_view bytes, std::string_view quote, char separator,
-                          std::vector<std::size_t>* separatorsAt = nullptr);
+                          std::vector<std::size_t>* separatorsAt = nullptr,
+                          std::vector<std::int64_t>* charactersOf = nullptr);
 
-/// What reading one of those lines (without its separator) adds to a reader's counters.
-ReadCounters countersOfCertainLine(std::string_view line);
+/// What reading one of those lines adds to a reader's counters, from its length without the
+/// separator and its decoded characters.
+inline ReadCounters countersOfCertainLine(std::size_t length, std::int64_t characters) {
+  // Every character is decoded, the separator too, and nothing is cut.
+  return {static_cast<std::int64_t>(length) + 1, characters, 1, 0};
+}
 
 }  // namespace quarlo

@@ -128,6 +128,7 @@ struct FieldsAndLinesParser::ReaderState {
   // the last one ended.
   struct CertainAhead {
     std::vector<std::size_t> ends;  // buffer offsets of their separators
+    std::vector<std::int64_t> characters;  // what each adds to the decoded characters
     std::size_t next = 0;           // the next of them to hand out
     std::uint64_t from = 0;         // the buffer offset they were looked for from
     std::uint64_t fill = 0;         // the buffer fill they belong to
@@ -285,8 +286,9 @@ class FieldsAndLinesParser::LineRead {
     const std::uint64_t expected = ahead.next == 0 ? ahead.from : ahead.ends[ahead.next - 1] + 1;
     if (!ahead.looked || ahead.fill != state_.fills || index != expected) {
       ahead.ends.clear();
+      ahead.characters.clear();
       certainLines(std::string_view(buffer + index, parser_.bytesReadIntoInputBuffer_ - index), state_.quote,
-                   state_.lineSeparator[0], &ahead.ends);
+                   state_.lineSeparator[0], &ahead.ends, &ahead.characters);
       for (std::size_t& end : ahead.ends) end += index;
       ahead.next = 0;
       ahead.from = index;
@@ -294,9 +296,9 @@ class FieldsAndLinesParser::LineRead {
       ahead.looked = true;
     }
     if (ahead.next == ahead.ends.size()) return false;
-    const std::string_view line(buffer + index, ahead.ends[ahead.next++] - index);
+    const std::string_view line(buffer + index, ahead.ends[ahead.next] - index);
     into_.append(line);
-    const ReadCounters read = countersOfCertainLine(line);
+    const ReadCounters read = countersOfCertainLine(line.size(), ahead.characters[ahead.next++]);
     stats_.bytesRead += read.bytesRead;
     stats_.charactersDecoded += read.charactersDecoded;
     stats_.linesRead += read.linesRead;

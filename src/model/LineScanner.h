@@ -171,6 +171,33 @@ struct TwoByteMasks {
   return masks;
 }
 
+/// The continuation bytes (0x80 to 0xBF) among the 64 bytes at `block`, one bit per byte.
+inline std::uint64_t continuationBits(const char* block) {
+  std::uint64_t bits = 0;
+#if defined(__SSE2__)
+  const __m128i end = _mm_set1_epi8(static_cast<char>(0xC0));
+  for (int k = 0; k < 4; ++k) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * k));
+    bits |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, end))))
+            << (16 * k);  // 0x80..0xBF are below 0xC0 as signed bytes, and ASCII is not
+  }
+#else
+  for (int i = 0; i < 64; ++i) {
+    if ((static_cast<unsigned char>(block[i]) & 0xC0) == 0x80) bits |= std::uint64_t{1} << i;
+  }
+#endif
+  return bits;
+}
+
+/// The number of bits set in `x`, by halves, quarters and bytes: processors without a bit
+/// count instruction run this as fast as the library's call would.
+inline std::size_t bitCount(std::uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555ULL;
+  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<std::size_t>((x * 0x0101010101010101ULL) >> 56);
+}
+
 /// For each bit, the parity of the bits up to and including it: where a quote toggle leaves
 /// the in-quotes state after each byte.
 inline std::uint64_t prefixParity(std::uint64_t x) {

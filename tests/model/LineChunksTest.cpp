@@ -11,32 +11,33 @@
 #include <string>
 #include <vector>
 
+#include "ReferenceReader.h"
 #include "model/FieldsAndLinesParser.h"
 
 namespace quarlo {
 namespace {
 
-struct ReadLine {
-  std::string text;
-  std::int64_t bytesSoFar;  // bytes read by the end of this line
-  bool endedBySeparator;
-};
-
-// Every line a fresh reader reads from `bytes`, as the run reads a file.
-std::vector<ReadLine> readAll(std::string_view bytes, std::string_view quote) {
-  FieldsAndLinesParser reader;
-  reader.readFromMemory(bytes);
-  std::vector<ReadLine> lines;
-  std::int64_t total = 0;
-  for (std::int32_t status = kReadLine; status == kReadLine;) {
-    std::string line;
-    ReadCounters counters;
-    status = reader.readLineFrom(-1, 4, quote, "\n", ",", line, nullptr, "?", counters, nullptr);
-    total += counters.bytesRead;
-    if (status == kReadEndOfFile && line.empty()) break;
-    lines.push_back({line, total, status == kReadLine && counters.linesRead == 1 && counters.maxLengthLinesRead == 0});
+// The lines a fresh reader gives for `bytes` that are the bytes themselves followed by the
+// separator, from the first on: where each ends, as the reference reader (which shares nothing
+// with the fast paths) reads them.
+std::vector<std::size_t> endsOfWholeLines(const std::string& bytes, std::string_view quote,
+                                          std::vector<std::string>& texts) {
+  testing::ReadSetting setting;
+  setting.quote = quote;
+  setting.columnSeparator = ",";
+  std::vector<std::size_t> ends;
+  std::size_t at = 0;
+  for (const testing::ReadCall& call : testing::referenceRead(bytes, setting).calls) {
+    const std::size_t end = at + call.text.size();
+    if (call.status != kReadLine || end >= bytes.size() || bytes.compare(at, call.text.size(), call.text) != 0 ||
+        bytes[end] != '\n') {
+      break;
+    }
+    ends.push_back(end);
+    texts.push_back(call.text);
+    at = end + 1;
   }
-  return lines;
+  return ends;
 }
 
 struct Made {
@@ -72,29 +73,30 @@ TEST(CertainLines, EveryCutIsWhereAWholeReadEndsALineAndNoneIsMissed) {
   for (const std::string_view quote : {std::string_view("\""), std::string_view("'"), std::string_view()}) {
     for (int round = 0; round < 1500; ++round) {
       const Made made = randomText(random);
-      const CertainLines certain = certainLines(made.text, quote, '\n');
-      const std::vector<ReadLine> whole = readAll(made.text, quote);
-      SCOPED_TRACE(testing::Message() << "quote [" << quote << "] round " << round);
-      ASSERT_LE(certain.lines, static_cast<std::int64_t>(whole.size()));
-      if (certain.lines > 0) {
-        const ReadLine& last = whole[static_cast<std::size_t>(certain.lines - 1)];
-        ASSERT_EQ(last.bytesSoFar, static_cast<std::int64_t>(certain.bytes));
-        for (std::int64_t i = 0; i < certain.lines; ++i) ASSERT_TRUE(whole[static_cast<std::size_t>(i)].endedBySeparator);
-      } else {
-        ASSERT_EQ(certain.bytes, 0u);
+      std::vector<std::size_t> separators;
+      std::vector<std::int64_t> characters;
+      const CertainLines certain = certainLines(made.text, quote, '\n', &separators, &characters);
+      std::vector<std::string> texts;
+      const std::vector<std::size_t> whole = endsOfWholeLines(made.text, quote, texts);
+      SCOPED_TRACE(::testing::Message() << "quote [" << quote << "] round " << round);
+      ASSERT_EQ(static_cast<std::int64_t>(separators.size()), certain.lines);
+      ASSERT_EQ(static_cast<std::int64_t>(characters.size()), certain.lines);
+      ASSERT_LE(separators.size(), whole.size());
+      ASSERT_EQ(certain.bytes, separators.empty() ? 0 : separators.back() + 1);
+      for (std::size_t i = 0; i < separators.size(); ++i) {
+        ASSERT_EQ(separators[i], whole[i]) << "line " << i;
+        std::int64_t codePoints = 0;
+        for (const char c : texts[i]) codePoints += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        ASSERT_EQ(characters[i], codePoints + 1) << "line " << i;  // the separator is decoded too
       }
-      // Read alone, the certain part gives the same lines, and nothing after them.
-      const std::vector<ReadLine> part = readAll(std::string_view(made.text).substr(0, certain.bytes), quote);
-      ASSERT_EQ(static_cast<std::int64_t>(part.size()), certain.lines);
-      for (std::size_t i = 0; i < part.size(); ++i) ASSERT_EQ(part[i].text, whole[i].text);
-      if (made.allCertain) {
-        std::int64_t endedLines = 0;
-        while (endedLines < static_cast<std::int64_t>(whole.size()) &&
-               whole[static_cast<std::size_t>(endedLines)].endedBySeparator) {
-          ++endedLines;
-        }
-        ASSERT_EQ(certain.lines, endedLines) << "a certain line end was missed";
+      // A reader starts fresh after the certain part: read alone, the rest gives the lines
+      // the whole read gives after it.
+      std::vector<std::string> restTexts;
+      const std::vector<std::size_t> rest = endsOfWholeLines(made.text.substr(certain.bytes), quote, restTexts);
+      for (std::size_t i = 0; i < rest.size() && separators.size() + i < whole.size(); ++i) {
+        ASSERT_EQ(restTexts[i], texts[separators.size() + i]);
       }
+      if (made.allCertain) ASSERT_EQ(separators.size(), whole.size()) << "a certain line end was missed";
     }
   }
 }
@@ -141,7 +143,7 @@ TEST(CertainLines, KnowWellFormedUtf8FromEveryOtherByteSequence) {
     if (sequence.find('\n') != std::string::npos) continue;
     const std::string text = "a\n" + std::string(shift++ % 40, 'x') + sequence + "\nb\n";
     const CertainLines certain = certainLines(text, "", '\n');
-    ASSERT_EQ(certain.lines, isWellFormed(sequence) ? 3 : 1) << testing::PrintToString(sequence);
+    ASSERT_EQ(certain.lines, isWellFormed(sequence) ? 3 : 1) << ::testing::PrintToString(sequence);
   }
 }
 
