@@ -234,6 +234,7 @@ void splitPlainBytes(std::string_view line, Fields& fields, char separator, char
     return ((before | after) & 0x80) == 0 || graphemes::isWholeCluster(line, at, at + 1);
   };
   bool inQuotes = false;
+  bool highBefore = false;  // the byte before the block is not ASCII
   std::size_t pending = 0;  // start of the bytes not yet copied into the field
   alignas(16) char last[kBlock];
   for (std::size_t base = 0; base < n; base += kBlock) {
@@ -244,11 +245,23 @@ void splitPlainBytes(std::string_view line, Fields& fields, char separator, char
       block = last;
     }
     const linescan::TwoByteMasks masks = linescan::twoByteMasks(block, separator, quote);
-    const std::uint64_t quotes = masks.b;
-    for (std::uint64_t hits = masks.a | quotes; hits != 0; hits &= hits - 1) {
+    std::uint64_t hits = masks.a | masks.b;
+    // A separator or quote beside a non-ASCII byte may not stand as a cluster of its own; those
+    // that do not are text, and leave the masks first.
+    const std::uint64_t high = masks.high;
+    const bool highAfter = base + kBlock < n && static_cast<unsigned char>(line[base + kBlock]) >= 0x80;
+    const std::uint64_t nearHigh =
+        (high << 1) | (high >> 1) | (highBefore ? 1u : 0u) | (highAfter ? std::uint64_t{1} << 63 : 0);
+    highBefore = (high >> 63) != 0;
+    for (std::uint64_t doubtful = hits & nearHigh; doubtful != 0; doubtful &= doubtful - 1) {
+      const auto bit = static_cast<unsigned>(__builtin_ctzll(doubtful));
+      if (!graphemes::isWholeCluster(line, base + bit, base + bit + 1)) hits &= ~(std::uint64_t{1} << bit);
+    }
+    const std::uint64_t quotes = masks.b & hits;
+    for (; hits != 0; hits &= hits - 1) {
       const auto bit = static_cast<unsigned>(__builtin_ctzll(hits));
       const std::size_t at = base + bit;
-      if (at < pending || !whole(at)) continue;  // inside a doubled quote, or not a cluster of its own
+      if (at < pending) continue;  // the second of a doubled quote
       if ((quotes >> bit) & 1) {
         const std::size_t after = at + 1;
         if (inQuotes && after < n && line[after] == quote && whole(after)) {

@@ -147,6 +147,7 @@ inline BlockBits blockBits(const unsigned char* p, unsigned char quote, bool has
 struct TwoByteMasks {
   std::uint64_t a = 0;
   std::uint64_t b = 0;
+  std::uint64_t high = 0;  // the bytes 0x80 and up
 };
 
 [[gnu::always_inline]] inline TwoByteMasks twoByteMasks(const char* block, char a, char b) {
@@ -160,12 +161,14 @@ struct TwoByteMasks {
                << (16 * k);
     masks.b |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, vb))))
                << (16 * k);
+    masks.high |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(bytes))) << (16 * k);
   }
   if (b == '\0') masks.b = 0;
 #else
   for (int i = 0; i < 64; ++i) {
     if (block[i] == a) masks.a |= std::uint64_t{1} << i;
     if (b != '\0' && block[i] == b) masks.b |= std::uint64_t{1} << i;
+    if (static_cast<unsigned char>(block[i]) >= 0x80) masks.high |= std::uint64_t{1} << i;
   }
 #endif
   return masks;
