@@ -32,7 +32,6 @@ void LineBatch::clear() {
   rawEndsFile = false;
   rawReadFailure = 0;
   endCounters = {};
-  readError = 0;
   text.clear();
   lineEnds.clear();
   reads.clear();
@@ -137,10 +136,7 @@ void LineBatchWorkers::readRaw(LineBatch& batch) const {
         reader->readLineFrom(-1, settings_.decodeEncoding, settings_.quote, settings_.lineSeparator,
                              settings_.columnSeparator, batch.text, &settings_.rules, decodeErrorReplacement_,
                              counters, nullptr);
-    if (status == kReadFailed) {
-      batch.readError = errno;
-      return;
-    }
+    if (status == kReadFailed) return;  // at the end of the bytes: the read after them failed
     if (status == kReadEndOfFile && batch.text.size() == batch.endedText()) {
       batch.endCounters = counters;
       return;

@@ -54,10 +54,9 @@ struct LineBatch {
   bool rawEndsFile = false;          // `raw` runs to the end of the file ...
   int rawReadFailure = 0;            // ... or to a read that failed with this errno
   ReadCounters endCounters;          // what the read that found the file's end added (no line)
-  int readError = 0;                 // errno when reading `raw` ended in the failed read
 
   std::string text;                  // the lines as read, one after another
-  std::vector<std::size_t> lineEnds;  // where each line ends in `text` (or in `raw`)
+  std::vector<std::size_t> lineEnds; // where each line ends in `text` (or in `raw`)
   std::vector<ReadCounters> reads;   // what reading each line added to the counters
 
   std::vector<Outcome> outcomes;     // one per line, filled by the worker

@@ -497,7 +497,8 @@ class PrepRun {
         }
       }
       if (batch->rawEndsFile) {
-        rawEnd = {batch->readError != 0 ? kReadFailed : kReadEndOfFile, batch->endCounters, batch->readError};
+        rawEnd = {batch->rawReadFailure != 0 ? kReadFailed : kReadEndOfFile, batch->endCounters,
+                  batch->rawReadFailure};
       }
       workers.recycle(std::move(batch));
     }
