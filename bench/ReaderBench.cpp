@@ -1,15 +1,19 @@
 // Throughput of the line reader over a 64 MB generated CSV: every line of the file read with
 // a line feed separator and double-quote tracking, as a job run reads it, once with ASCII
 // data and once with mixed UTF-8. The file is read from the page cache, so the figure is
-// decoding and line cutting plus the read calls, not the disk.
+// decoding and line cutting plus the read calls, not the disk. Also the finder of certain line
+// ends alone, over the file's bytes in the batches a run cuts them into.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "BenchData.h"
 #include "model/FieldsAndLinesParser.h"
+#include "model/LineChunks.h"
 
 namespace {
 
@@ -74,7 +78,34 @@ void BM_ReadBlocksFindLineFeeds(benchmark::State& state) {
   state.counters["lines"] = static_cast<double>(lines);
 }
 
+// The run thread's share of a batched run: the certain line ends of 256 KiB at a time, with
+// their positions and decoded characters, as the batches are cut.
+void BM_CertainLinesMixedUtf8(benchmark::State& state) {
+  static const std::string text = quarlo::bench::generateCsv(quarlo::bench::kBenchFileBytes, CsvFlavor::kMixed);
+  constexpr std::size_t kBatch = 256 << 10;
+  std::vector<std::size_t> ends;
+  std::vector<std::int64_t> characters;
+  std::int64_t lines = 0;
+  for (auto _ : state) {
+    lines = 0;
+    for (std::size_t at = 0; at < text.size();) {
+      ends.clear();
+      characters.clear();
+      const quarlo::CertainLines certain =
+          quarlo::certainLines(std::string_view(text).substr(at, kBatch), "\"", '\n', &ends, &characters);
+      if (certain.lines == 0) break;
+      lines += certain.lines;
+      at += certain.bytes;
+    }
+  }
+  const auto bytes = static_cast<double>(text.size()) * static_cast<double>(state.iterations());
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+  state.counters["MB/s"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsRate);
+  state.counters["lines"] = static_cast<double>(lines);
+}
+
 BENCHMARK(BM_ReadBlocksFindLineFeeds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CertainLinesMixedUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLinesAscii)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLinesMixedUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLinesMixedUtf8WithRules)->Unit(benchmark::kMillisecond);

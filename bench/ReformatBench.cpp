@@ -52,15 +52,18 @@ quarlo::OperationRecord dateRecord(std::int64_t format) {
   return record;
 }
 
+// As the column stage asks: the operation read once, each result into the field's own text.
 void reformatColumn(benchmark::State& state, const std::vector<std::string>& values, std::int64_t format) {
   const quarlo::DateEnvironment environment{"en_US", "America/New_York", 1786845600000.0};
-  const quarlo::OperationRecord record = dateRecord(format);
+  const quarlo::ReformatRequest request(dateRecord(format));
   for (auto _ : state) {
     quarlo::ValueReformatter reformatter(environment);  // one per run, as the engine makes it
     std::optional<std::string> warning;
+    std::string out;
     std::int64_t line = 0;
     for (const std::string& value : values) {
-      benchmark::DoNotOptimize(reformatter.reformat(value, record, ++line, warning));
+      reformatter.reformatInto(out, value, request, ++line, warning);
+      benchmark::DoNotOptimize(out.data());
     }
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
