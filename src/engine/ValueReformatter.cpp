@@ -204,26 +204,23 @@ class RememberedValues {
     return bytes_.data() + stored;
   }
 
+  // The eight bytes at `at` as one word.
+  static std::uint64_t wordAt(const char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, 8);
+    return word;
+  }
+
   // Whether the `n` bytes at `a` and `b` are equal; texts here are short, and a library call
   // per question costs more than the comparison.
   static bool sameBytes(const char* a, const char* b, std::size_t n) {
-    const auto word = [](const char* at) {
-      std::uint64_t w;
-      std::memcpy(&w, at, 8);
-      return w;
-    };
     if (n < 8 || n > 16) return std::memcmp(a, b, n) == 0;
-    return word(a) == word(b) && word(a + n - 8) == word(b + n - 8);
+    return wordAt(a) == wordAt(b) && wordAt(a + n - 8) == wordAt(b + n - 8);
   }
 
   // The table is probed linearly from the hash's low bits, so every input bit must reach
   // them: dates differ in a few digits.
   static std::uint64_t hashOf(std::string_view text) {
-    const auto word = [](const char* at) {
-      std::uint64_t w;
-      std::memcpy(&w, at, 8);
-      return w;
-    };
     const std::size_t n = text.size();
     std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ n;
     if (n < 8) {
@@ -233,9 +230,9 @@ class RememberedValues {
       return mixed(hash ^ bytes);
     }
     std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) hash = mixed(hash ^ word(text.data() + i));
+    for (; i + 8 <= n; i += 8) hash = mixed(hash ^ wordAt(text.data() + i));
     // The last bytes as the word that ends the text, overlapping the one before.
-    if (i < n) hash = mixed(hash ^ word(text.data() + n - 8));
+    if (i < n) hash = mixed(hash ^ wordAt(text.data() + n - 8));
     return hash;
   }
 
