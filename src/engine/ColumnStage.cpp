@@ -6,12 +6,13 @@
 #include <cstring>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "engine/JobLog.h"
 #include "engine/LineOperations.h"
 #include "engine/ValueReformatter.h"
+#include "model/CpuFeatures.h"
 #include "model/LineNumbers.h"
 #include "model/OperationCode.h"
 #include "model/OperationFlags.h"
@@ -107,6 +108,70 @@ char* writeQuotedField(char* out, std::string_view field) {
   *out++ = '"';
   return out;
 }
+
+// Puts `fields` together at `out`, `separator` between them, with `copy` for a field as it
+// is and `quote` for one to be quoted; returns the end.
+template <typename Field, typename Copy, typename Quote>
+[[gnu::always_inline]] inline char* putTogether(char* out, const std::vector<Field>& fields,
+                                                std::string_view separator, Copy copy, Quote quote) {
+  // A separator of one byte (the usual case) is stored, not copied by a call.
+  const bool oneByte = separator.size() == 1;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) out = oneByte ? (*out = separator[0], out + 1) : std::copy(separator.begin(), separator.end(), out);
+    out = fields[i].quoted ? quote(out, fields[i].text) : copy(out, fields[i].text);
+  }
+  return out;
+}
+
+#if defined(__x86_64__)
+// Up to 64 bytes of `text` from `pos`, loaded by mask (nothing past the text is touched), and
+// the mask.
+struct WideChunk {
+  __m512i bytes;
+  __mmask64 present;
+  std::size_t length;
+};
+
+[[QUARLO_WIDE_BYTES]] inline WideChunk wideChunk(std::string_view text, std::size_t pos) {
+  const std::size_t length = std::min<std::size_t>(text.size() - pos, 64);
+  const __mmask64 present = length == 64 ? ~__mmask64{0} : _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(length));
+  return {_mm512_maskz_loadu_epi8(present, text.data() + pos), present, length};
+}
+
+// copyField 64 bytes at a time, with no branch on the length of a short field. Each chunk
+// is stored whole, its last bytes zero: `out` has room for 64 bytes past the field.
+[[QUARLO_WIDE_BYTES]] inline char* copyFieldWide(char* out, std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size(); pos += 64) {
+    _mm512_storeu_si512(out + pos, wideChunk(text, pos).bytes);
+  }
+  return out + text.size();
+}
+
+// writeQuotedField 64 bytes at a time; a chunk that holds a quote goes byte by byte.
+[[QUARLO_WIDE_BYTES]] inline char* writeQuotedFieldWide(char* out, std::string_view field) {
+  *out++ = '"';
+  const __m512i quote = _mm512_set1_epi8('"');
+  for (std::size_t pos = 0; pos < field.size(); pos += 64) {
+    const WideChunk chunk = wideChunk(field, pos);
+    if (_mm512_mask_cmpeq_epi8_mask(chunk.present, chunk.bytes, quote) == 0) {
+      _mm512_storeu_si512(out, chunk.bytes);
+      out += chunk.length;
+      continue;
+    }
+    for (const char c : field.substr(pos, chunk.length)) {
+      *out++ = c;
+      if (c == '"') *out++ = '"';
+    }
+  }
+  *out++ = '"';
+  return out;
+}
+
+template <typename Field>
+[[QUARLO_WIDE_BYTES]] char* putTogetherWide(char* out, const std::vector<Field>& fields, std::string_view separator) {
+  return putTogether(out, fields, separator, copyFieldWide, writeQuotedFieldWide);
+}
+#endif
 
 }  // namespace
 
@@ -233,14 +298,20 @@ void ColumnStage::joinOutput(std::string& outputLine) const {
   const std::string_view separator = settings_.outputColumnSeparator;
   std::size_t room = output_.empty() ? 0 : separator.size() * (output_.size() - 1);
   for (const OutputField& field : output_) room += field.quoted ? field.text.size() * 2 + 2 : field.text.size();
+#if defined(__x86_64__)
+  const bool wide = cpu::hasWideBytes();
+  outputLine.resize(room + (wide ? 64 : 0));
+#else
   outputLine.resize(room);
+#endif
   char* out = outputLine.data();
-  // A separator of one byte (the usual case) is stored, not copied by a call.
-  const bool oneByte = separator.size() == 1;
-  for (std::size_t i = 0; i < output_.size(); ++i) {
-    if (i > 0) out = oneByte ? (*out = separator[0], out + 1) : std::copy(separator.begin(), separator.end(), out);
-    const std::string_view text = output_[i].text;
-    out = output_[i].quoted ? writeQuotedField(out, text) : copyField(out, text);
+#if defined(__x86_64__)
+  if (wide) {
+    out = putTogetherWide(out, output_, separator);
+  } else
+#endif
+  {
+    out = putTogether(out, output_, separator, copyField, writeQuotedField);
   }
   outputLine.resize(static_cast<std::size_t>(out - outputLine.data()));
 }

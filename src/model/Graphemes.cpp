@@ -16,9 +16,10 @@
 #include <memory>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
+#include "model/CpuFeatures.h"
 #include "model/Utf8.h"
 
 namespace quarlo::graphemes {
@@ -211,6 +212,13 @@ bool leadRangesAreOrdinary() {
   return ordinary;
 }
 
+// The pairs held together at the byte at `pos`, which starts a code point and is not ASCII,
+// or is a CR.
+std::size_t heldAt(std::string_view text, std::size_t pos, const std::array<bool, 1024>& ordinary) {
+  if (text[pos] == '\r') return pos + 1 < text.size() && text[pos + 1] == '\n' ? 1 : 0;
+  return mayHold(text, pos, ordinary) ? heldAround(text, pos, ordinary) : 0;
+}
+
 #if defined(__SSE2__)
 // The lead bytes among `v` whose code points are all ordinary (Latin, Greek and Cyrillic
 // letters up to U+047F, CJK ideographs from U+4000 to U+9FFF), so that most non-ASCII letters
@@ -222,6 +230,77 @@ inline __m128i surelyOrdinaryLeads(__m128i v) {
     return _mm_cmpeq_epi8(_mm_min_epu8(offset, span), offset);
   };
   return _mm_or_si128(_mm_or_si128(within('\xC2', '\xCB'), within('\xCE', '\xD1')), within('\xE4', '\xE9'));
+}
+
+// The bytes of `text` that start no cluster (continuation bytes and held pairs), sixteen
+// bytes at a time.
+std::size_t nonStartsBy16(std::string_view text, const std::array<bool, 1024>& ordinary) {
+  const std::size_t n = text.size();
+  std::size_t continuations = 0;
+  std::size_t held = 0;
+  // The last bytes are looked at from a copy padded with NUL, which counts as ASCII.
+  alignas(16) char padded[16];
+  const __m128i continuationEnd = _mm_set1_epi8(static_cast<char>(0xC0));
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i trustRanges = _mm_set1_epi8(leadRangesAreOrdinary() ? '\xFF' : '\0');
+  for (std::size_t pos = 0; pos < n;) {
+    // Continuation bytes are summed bytewise, up to 255 blocks before they are added up.
+    __m128i counts = _mm_setzero_si128();
+    for (int blocks = 0; blocks < 255 && pos < n; ++blocks, pos += 16) {
+      const char* block = text.data() + pos;
+      if (n - pos < 16) {
+        std::memset(padded, 0, sizeof padded);
+        std::memcpy(padded, block, n - pos);
+        block = padded;
+      }
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+      const __m128i continuation = _mm_cmplt_epi8(v, continuationEnd);  // 0x80..0xBF, as signed bytes
+      counts = _mm_sub_epi8(counts, continuation);
+      const __m128i leads = _mm_andnot_si128(continuation, v);
+      const __m128i passedOver = _mm_and_si128(trustRanges, surelyOrdinaryLeads(v));
+      const auto special = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(passedOver, leads), _mm_cmpeq_epi8(v, cr))));
+      for (unsigned bits = special; bits != 0; bits &= bits - 1) {
+        held += heldAt(text, pos + static_cast<std::size_t>(__builtin_ctz(bits)), ordinary);
+      }
+    }
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    continuations += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                     static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  }
+  return continuations + held;
+}
+#endif
+
+#if defined(__x86_64__)
+// The bytes of `v` from `low` to `high`.
+[[QUARLO_WIDE_BYTES]] inline __mmask64 bytesWithin(__m512i v, char low, char high) {
+  return _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8(low)), _mm512_set1_epi8(static_cast<char>(high - low)));
+}
+
+// nonStartsBy16 sixty-four bytes at a time, the last bytes loaded by mask.
+[[QUARLO_WIDE_BYTES]] std::size_t nonStartsBy64(std::string_view text, const std::array<bool, 1024>& ordinary) {
+  const std::size_t n = text.size();
+  std::size_t nonStarts = 0;
+  const __m512i continuationEnd = _mm512_set1_epi8(static_cast<char>(0xC0));
+  const __m512i cr = _mm512_set1_epi8('\r');
+  const bool trustRanges = leadRangesAreOrdinary();
+  for (std::size_t pos = 0; pos < n; pos += 64) {
+    const std::size_t left = n - pos;
+    const __mmask64 present = left >= 64 ? ~__mmask64{0} : _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(left));
+    const __m512i v = _mm512_maskz_loadu_epi8(present, text.data() + pos);
+    const __mmask64 continuation = _mm512_cmplt_epi8_mask(v, continuationEnd);  // 0x80..0xBF, as signed bytes
+    nonStarts += static_cast<std::size_t>(_mm_popcnt_u64(continuation));
+    __mmask64 special = _mm512_movepi8_mask(v) & ~continuation;
+    if (trustRanges) {
+      special &= ~(bytesWithin(v, '\xC2', '\xCB') | bytesWithin(v, '\xCE', '\xD1') | bytesWithin(v, '\xE4', '\xE9'));
+    }
+    special |= _mm512_cmpeq_epi8_mask(v, cr);
+    for (std::uint64_t bits = special; bits != 0; bits &= bits - 1) {
+      nonStarts += heldAt(text, pos + static_cast<std::size_t>(__builtin_ctzll(bits)), ordinary);
+    }
+  }
+  return nonStarts;
 }
 #endif
 
@@ -299,60 +378,26 @@ std::size_t countClusters(std::string_view text) {
   // A cluster starts at every code point the pair rules do not hold to the one before. No two
   // ASCII code points hold together but CR LF, nor two ordinary ones, so the count is the
   // number of code points (the bytes that are not continuation bytes) less the pairs held at a
-  // CR or around a code point that may hold. Sixteen bytes at a time: a block of ASCII and
-  // ordinary letters costs no decoding at all.
+  // CR or around a code point that may hold. A block of ASCII and ordinary letters costs no
+  // decoding at all.
   const std::array<bool, 1024>& ordinary = ordinaryStretches();
-  const std::size_t n = text.size();
-  std::size_t continuations = 0;
-  std::size_t held = 0;
-  // Looks at the byte at `pos`, which starts a code point and is not ASCII, or is a CR.
-  const auto lookAt = [&](std::size_t pos) {
-    if (text[pos] == '\r') {
-      if (pos + 1 < n && text[pos + 1] == '\n') ++held;
-    } else if (mayHold(text, pos, ordinary)) {
-      held += heldAround(text, pos, ordinary);
-    }
-  };
+#if defined(__x86_64__)
+  if (cpu::hasWideBytes()) return text.size() - nonStartsBy64(text, ordinary);
+#endif
 #if defined(__SSE2__)
-  // The last bytes are looked at from a copy padded with NUL, which counts as ASCII.
-  alignas(16) char padded[16];
-  const __m128i continuationEnd = _mm_set1_epi8(static_cast<char>(0xC0));
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i trustRanges = _mm_set1_epi8(leadRangesAreOrdinary() ? '\xFF' : '\0');
-  for (std::size_t pos = 0; pos < n;) {
-    // Continuation bytes are summed bytewise, up to 255 blocks before they are added up.
-    __m128i counts = _mm_setzero_si128();
-    for (int blocks = 0; blocks < 255 && pos < n; ++blocks, pos += 16) {
-      const char* block = text.data() + pos;
-      if (n - pos < 16) {
-        std::memset(padded, 0, sizeof padded);
-        std::memcpy(padded, block, n - pos);
-        block = padded;
-      }
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-      const __m128i continuation = _mm_cmplt_epi8(v, continuationEnd);  // 0x80..0xBF, as signed bytes
-      counts = _mm_sub_epi8(counts, continuation);
-      const __m128i leads = _mm_andnot_si128(continuation, v);
-      const __m128i passedOver = _mm_and_si128(trustRanges, surelyOrdinaryLeads(v));
-      const auto special = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(passedOver, leads), _mm_cmpeq_epi8(v, cr))));
-      for (unsigned bits = special; bits != 0; bits &= bits - 1) lookAt(pos + static_cast<std::size_t>(__builtin_ctz(bits)));
-    }
-    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
-    continuations += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-                     static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
-  }
+  return text.size() - nonStartsBy16(text, ordinary);
 #else
-  for (std::size_t pos = 0; pos < n; ++pos) {
+  std::size_t nonStarts = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++pos) {
     const auto byte = static_cast<unsigned char>(text[pos]);
     if ((byte & 0xC0) == 0x80) {
-      ++continuations;
+      ++nonStarts;
     } else if (byte >= 0x80 || byte == '\r') {
-      lookAt(pos);
+      nonStarts += heldAt(text, pos, ordinary);
     }
   }
+  return text.size() - nonStarts;
 #endif
-  return n - continuations - held;
 }
 
 }  // namespace quarlo::graphemes

@@ -6,6 +6,7 @@
 #include <tmmintrin.h>
 #endif
 
+#include "model/CpuFeatures.h"
 #include "model/Encodings.h"
 #include "model/LineScanner.h"
 
@@ -113,8 +114,7 @@ std::size_t wellFormedByBits(const unsigned char* p, std::size_t n) {
 }
 
 std::size_t wellFormedPrefix(const unsigned char* p, std::size_t n) {
-  static const bool lookup = __builtin_cpu_supports("ssse3");
-  return lookup ? wellFormedByLookup(p, n) : wellFormedByBits(p, n);
+  return cpu::hasSsse3() ? wellFormedByLookup(p, n) : wellFormedByBits(p, n);
 }
 #endif
 

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "model/CpuFeatures.h"
 #include "model/Encodings.h"
 #include "model/FieldsAndLinesParser.h"
 #include "model/LineChunks.h"
@@ -33,16 +34,6 @@ using encodings::kAscii;
 using encodings::kUtf8;
 constexpr char32_t kNoCharacter = 0xFFFFFFFF;
 
-// The block scan counts bits a block at a time; without the processor's population count it
-// would call a library routine for each, and the byte scanner is faster.
-bool hasPopcount() {
-#if defined(__x86_64__) || defined(__i386__)
-  static const bool supported = __builtin_cpu_supports("popcnt");
-  return supported;
-#else
-  return true;
-#endif
-}
 
 // One character as the line loop sees it.
 struct Item {
@@ -216,8 +207,10 @@ struct FieldsAndLinesParser::ReaderState {
     const bool quoteIsAscii =
         std::all_of(quote.begin(), quote.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     multibyteBulk = encoding == kUtf8 && quoteIsAscii && asciiSeparatorEnd;
+    // The block scan counts bits a block at a time; without the processor's population count
+    // it would call a library routine for each, and the byte scanner is faster.
     blockScan = multibyteBulk && rules.empty() && lineSeparator.size() == 1 && quote.size() <= 1 &&
-                quote != lineSeparator && hasPopcount();
+                quote != lineSeparator && cpu::hasPopcount();
     certainScan = blockScan && hasCertainLines(encoding, quote, lineSeparator, !rules.empty());
   }
 

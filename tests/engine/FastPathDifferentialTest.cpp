@@ -23,6 +23,7 @@
 
 #include "RunFixture.h"
 #include "engine/FileSettings.h"
+#include "model/CpuFeatures.h"
 #include "model/FieldsAndLinesParser.h"
 #include "model/Graphemes.h"
 #include "model/TextEdits.h"
@@ -225,13 +226,18 @@ TEST(FastPathDifferential, WhitespaceTrimMatchesTheCodePointWalk) {
 
 // ---- whole job runs -----------------------------------------------------------------------
 
-// A file of random lines: random pieces, random bytes that are not UTF-8, CR LF endings, and
-// a few lines around the piece limit (in code units: é counts one, the emoji two).
+// A file of random lines: random pieces, random bytes that are not UTF-8, CR LF endings, a
+// few lines around the piece limit (in code units: é counts one, the emoji two), and quoted
+// fields longer than the 64 bytes that the widest copies move at once, with a doubled quote
+// on either side of that length.
 std::string randomFile(std::mt19937& rng) {
   std::string file;
   std::uniform_int_distribution<int> byte(0x80, 0xFF);
   for (int line = 0; line < 160; ++line) {
-    if (line % 53 == 17) {
+    if (line % 13 == 6) {
+      const auto before = static_cast<std::size_t>(60 + line % 8);
+      file += "x,\"" + std::string(before, 'q') + "\"\"" + randomText(rng, 40) + "\",y";
+    } else if (line % 53 == 17) {
       const std::size_t units = 16370 + static_cast<std::size_t>(line % 30);
       for (std::size_t u = 0; u < units; u += (u % 7 == 0 ? 2 : 1)) file += u % 7 == 0 ? "\xF0\x9F\x91\x8D" : (u % 3 ? "a" : ",");
     } else {
@@ -326,9 +332,14 @@ std::vector<Shape> shapes() {
   return list;
 }
 
-class JobRunDifferential : public RunFixture {};
+// Run with the widest vector loops this machine has, and with the 16-byte ones.
+class JobRunDifferential : public RunFixture, public ::testing::WithParamInterface<bool> {
+ protected:
+  JobRunDifferential() { cpu::wideBytesAllowed = GetParam(); }
+  ~JobRunDifferential() override { cpu::wideBytesAllowed = true; }
+};
 
-TEST_F(JobRunDifferential, OutputLogAndCountersMatchThePlainRules) {
+TEST_P(JobRunDifferential, OutputLogAndCountersMatchThePlainRules) {
   std::mt19937 rng(23);
   for (const Shape& shape : shapes()) {
     for (int file = 0; file < 3; ++file) {
@@ -382,6 +393,9 @@ TEST_F(JobRunDifferential, OutputLogAndCountersMatchThePlainRules) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, JobRunDifferential, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "widest" : "narrow"; });
 
 }  // namespace
 }  // namespace quarlo::test

@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 
+#include "model/CpuFeatures.h"
 #include "model/Utf8.h"
 
 namespace quarlo {
@@ -84,11 +85,18 @@ TEST(Graphemes, WholeClusterTestAgreesWithIcu) {
   }
 }
 
-// The count looks at sixteen bytes at a time and passes over ASCII and plain letters without
-// decoding them, so it is checked on long texts too: stretches of ASCII and of letters of every
-// length, so that marks, emoji, CR LF and sequences fall on every position of a block and across
-// two; some texts are longer than the count's 4080-byte rounds.
-TEST(Graphemes, CountAgreesWithIcuOnLongTexts) {
+// The count looks at sixteen or sixty-four bytes at a time and passes over ASCII and plain
+// letters without decoding them, so it is checked on long texts too: stretches of ASCII and
+// of letters of every length, so that marks, emoji, CR LF and sequences fall on every position
+// of a block and across two; some texts are longer than the narrow count's 4080-byte rounds.
+// Both widths are checked where the machine has the wider.
+class GraphemeCount : public ::testing::TestWithParam<bool> {
+ protected:
+  GraphemeCount() { cpu::wideBytesAllowed = GetParam(); }
+  ~GraphemeCount() override { cpu::wideBytesAllowed = true; }
+};
+
+TEST_P(GraphemeCount, AgreesWithIcuOnLongTexts) {
   static const char* const kPlain[] = {"a", "Zo\u00EB", "\u00B1", "\u03BB\u0416", "\u4E2D\u6771",
                                        "\u20AC", "\u2713", ",", "\r\n", "\"\""};
   std::mt19937 random(13);
@@ -106,6 +114,9 @@ TEST(Graphemes, CountAgreesWithIcuOnLongTexts) {
     ASSERT_EQ(graphemes::countClusters(text), icuBoundaries(text).size()) << "round " << round;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, GraphemeCount, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "widest" : "narrow"; });
 
 TEST(Graphemes, SingleClusterTexts) {
   const struct {
