@@ -3,7 +3,7 @@
 #include <cstring>
 
 #if defined(__SSE2__)
-#include <tmmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "model/CpuFeatures.h"
@@ -26,36 +26,47 @@ bool hasCertainLines(std::int64_t encoding, std::string_view quote, std::string_
 namespace {
 
 #if defined(__SSE2__)
+// The UTF-8 check by the table lookups of Keiser and Lemire ("Validating UTF-8 in less than
+// one instruction per byte"): the high and low halves of each byte and the high half of the
+// next one each pick the errors they allow, and a pair is wrong where all three agree.
+namespace utf8check {
+constexpr char kTooShort = 1 << 0;      // a lead or ASCII, then a lead or ASCII where a continuation belongs
+constexpr char kTooLong = 1 << 1;       // ASCII, then a continuation
+constexpr char kOverlong3 = 1 << 2;     // E0 80..9F
+constexpr char kTooLarge = 1 << 3;      // F4 90..BF, F5..FF
+constexpr char kSurrogate = 1 << 4;     // ED A0..BF
+constexpr char kOverlong2 = 1 << 5;     // C0, C1
+constexpr char kTooLarge1000 = 1 << 6;  // F5..FF 80..8F
+constexpr char kOverlong4 = 1 << 6;     // F0 80..8F
+constexpr char kTwoConts = static_cast<char>(1 << 7);  // continuation, continuation
+constexpr char kCarry = kTooShort | kTooLong | kTwoConts;
+constexpr char kLarge = kCarry | kTooLarge | kTooLarge1000;
+constexpr char kContinuation = kTooLong | kOverlong2 | kTwoConts;
+// The errors each half byte allows: the high half of the first byte of a pair, its low half,
+// and the high half of the second byte.
+alignas(16) constexpr char kFirstHigh[16] = {
+    kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong,
+    kTwoConts, kTwoConts, kTwoConts, kTwoConts, kTooShort | kOverlong2, kTooShort,
+    kTooShort | kOverlong3 | kSurrogate, kTooShort | kTooLarge | kTooLarge1000 | kOverlong4};
+alignas(16) constexpr char kFirstLow[16] = {
+    kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2, kCarry, kCarry, kCarry | kTooLarge,
+    kLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge | kSurrogate, kLarge, kLarge};
+alignas(16) constexpr char kSecondHigh[16] = {
+    kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
+    kContinuation | kOverlong3 | kTooLarge1000 | kOverlong4, kContinuation | kOverlong3 | kTooLarge,
+    kContinuation | kSurrogate | kTooLarge, kContinuation | kSurrogate | kTooLarge, kTooShort, kTooShort, kTooShort,
+    kTooShort};
+}  // namespace utf8check
+
+inline __m128i table16(const char (&table)[16]) { return _mm_load_si128(reinterpret_cast<const __m128i*>(table)); }
+
 // The bytes of `input` (which follows `previous`) where an ill-formed sequence shows, one bit
 // each: a byte that breaks a sequence, or the second byte of an overlong, surrogate or too
-// large one. By the table lookups of Keiser and Lemire ("Validating UTF-8 in less than one
-// instruction per byte"): the high and low halves of each byte and the high half of the next
-// one each pick the errors they allow, and a pair is wrong where all three agree.
+// large one.
 [[gnu::target("ssse3")]] unsigned illFormedIn(__m128i input, __m128i previous) {
-  constexpr char kTooShort = 1 << 0;      // a lead or ASCII, then a lead or ASCII where a continuation belongs
-  constexpr char kTooLong = 1 << 1;       // ASCII, then a continuation
-  constexpr char kOverlong3 = 1 << 2;     // E0 80..9F
-  constexpr char kTooLarge = 1 << 3;      // F4 90..BF, F5..FF
-  constexpr char kSurrogate = 1 << 4;     // ED A0..BF
-  constexpr char kOverlong2 = 1 << 5;     // C0, C1
-  constexpr char kTooLarge1000 = 1 << 6;  // F5..FF 80..8F
-  constexpr char kOverlong4 = 1 << 6;     // F0 80..8F
-  constexpr char kTwoConts = static_cast<char>(1 << 7);  // continuation, continuation
-  constexpr char kCarry = kTooShort | kTooLong | kTwoConts;
-  constexpr char kLarge = kCarry | kTooLarge | kTooLarge1000;
-  const __m128i firstHigh = _mm_setr_epi8(kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong,
-                                          kTooLong, kTwoConts, kTwoConts, kTwoConts, kTwoConts,
-                                          kTooShort | kOverlong2, kTooShort, kTooShort | kOverlong3 | kSurrogate,
-                                          kTooShort | kTooLarge | kTooLarge1000 | kOverlong4);
-  const __m128i firstLow = _mm_setr_epi8(kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2, kCarry,
-                                         kCarry, kCarry | kTooLarge, kLarge, kLarge, kLarge, kLarge, kLarge, kLarge,
-                                         kLarge, kLarge, kLarge | kSurrogate, kLarge, kLarge);
-  constexpr char kContinuation = kTooLong | kOverlong2 | kTwoConts;
-  const __m128i secondHigh = _mm_setr_epi8(
-      kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
-      kContinuation | kOverlong3 | kTooLarge1000 | kOverlong4, kContinuation | kOverlong3 | kTooLarge,
-      kContinuation | kSurrogate | kTooLarge, kContinuation | kSurrogate | kTooLarge, kTooShort, kTooShort, kTooShort,
-      kTooShort);
+  const __m128i firstHigh = table16(utf8check::kFirstHigh);
+  const __m128i firstLow = table16(utf8check::kFirstLow);
+  const __m128i secondHigh = table16(utf8check::kSecondHigh);
   const __m128i nibble = _mm_set1_epi8(0x0F);
   const __m128i before1 = _mm_alignr_epi8(input, previous, 15);
   const __m128i pairs =
@@ -93,6 +104,49 @@ namespace {
   return wrong != 0 ? pos + static_cast<std::size_t>(__builtin_ctz(wrong)) : n;
 }
 
+#if defined(__x86_64__)
+// illFormedIn for 64 bytes: the tables in every 16-byte lane, the bytes before each byte
+// taken across lanes.
+[[QUARLO_WIDE_BYTES]] std::uint64_t illFormedIn64(__m512i input, __m512i previous) {
+  const __m512i firstHigh = _mm512_broadcast_i32x4(table16(utf8check::kFirstHigh));
+  const __m512i firstLow = _mm512_broadcast_i32x4(table16(utf8check::kFirstLow));
+  const __m512i secondHigh = _mm512_broadcast_i32x4(table16(utf8check::kSecondHigh));
+  const __m512i nibble = _mm512_set1_epi8(0x0F);
+  // Each lane of `lanesBefore` is the lane before it in the 128 bytes `previous` and `input`.
+  const __m512i lanesBefore = _mm512_alignr_epi64(input, previous, 6);
+  const __m512i before1 = _mm512_alignr_epi8(input, lanesBefore, 15);
+  const __m512i pairs = _mm512_and_si512(
+      _mm512_and_si512(_mm512_shuffle_epi8(firstHigh, _mm512_and_si512(_mm512_srli_epi16(before1, 4), nibble)),
+                       _mm512_shuffle_epi8(firstLow, _mm512_and_si512(before1, nibble))),
+      _mm512_shuffle_epi8(secondHigh, _mm512_and_si512(_mm512_srli_epi16(input, 4), nibble)));
+  const __m512i third =
+      _mm512_subs_epu8(_mm512_alignr_epi8(input, lanesBefore, 14), _mm512_set1_epi8(static_cast<char>(0xE0 - 0x80)));
+  const __m512i fourth =
+      _mm512_subs_epu8(_mm512_alignr_epi8(input, lanesBefore, 13), _mm512_set1_epi8(static_cast<char>(0xF0 - 0x80)));
+  const __m512i mustContinue =
+      _mm512_and_si512(_mm512_or_si512(third, fourth), _mm512_set1_epi8(static_cast<char>(0x80)));
+  const __m512i errors = _mm512_xor_si512(mustContinue, pairs);
+  return _mm512_test_epi8_mask(errors, errors);
+}
+
+// wellFormedByLookup 64 bytes at a time, the last bytes loaded by mask (as ASCII padding).
+[[QUARLO_WIDE_BYTES]] std::size_t wellFormedBy64(const unsigned char* p, std::size_t n) {
+  __m512i previous = _mm512_setzero_si512();
+  for (std::size_t pos = 0; pos < n; pos += 64) {
+    const std::size_t left = n - pos;
+    const __mmask64 present = left >= 64 ? ~__mmask64{0} : _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(left));
+    // Only the last bytes are loaded by mask: a loop of masked loads runs at a fraction of
+    // the speed of plain ones on some processors.
+    const __m512i input = left >= 64 ? _mm512_loadu_si512(p + pos) : _mm512_maskz_loadu_epi8(present, p + pos);
+    if (const std::uint64_t wrong = illFormedIn64(input, previous) & present; wrong != 0) {
+      return pos + static_cast<std::size_t>(__builtin_ctzll(wrong));
+    }
+    previous = input;
+  }
+  return n;
+}
+#endif
+
 // wellFormedByLookup from the block bits where the processor lacks the table lookup.
 std::size_t wellFormedByBits(const unsigned char* p, std::size_t n) {
   alignas(16) unsigned char last[64];
@@ -114,6 +168,9 @@ std::size_t wellFormedByBits(const unsigned char* p, std::size_t n) {
 }
 
 std::size_t wellFormedPrefix(const unsigned char* p, std::size_t n) {
+#if defined(__x86_64__)
+  if (cpu::hasWideBytes()) return wellFormedBy64(p, n);
+#endif
   return cpu::hasSsse3() ? wellFormedByLookup(p, n) : wellFormedByBits(p, n);
 }
 #endif

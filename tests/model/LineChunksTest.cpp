@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ReferenceReader.h"
+#include "model/CpuFeatures.h"
 #include "model/FieldsAndLinesParser.h"
 
 namespace quarlo {
@@ -68,7 +69,15 @@ Made randomText(std::mt19937& random) {
   return made;
 }
 
-TEST(CertainLines, EveryCutIsWhereAWholeReadEndsALineAndNoneIsMissed) {
+// The line ends are found, and UTF-8 checked, 64 bytes at a time where the processor has
+// AVX-512 and 16 at a time otherwise: both are checked where the machine has the wider.
+class CertainLinesWidths : public ::testing::TestWithParam<bool> {
+ protected:
+  CertainLinesWidths() { cpu::wideBytesAllowed = GetParam(); }
+  ~CertainLinesWidths() override { cpu::wideBytesAllowed = true; }
+};
+
+TEST_P(CertainLinesWidths, EveryCutIsWhereAWholeReadEndsALineAndNoneIsMissed) {
   std::mt19937 random(5);
   for (const std::string_view quote : {std::string_view("\""), std::string_view("'"), std::string_view()}) {
     for (int round = 0; round < 1500; ++round) {
@@ -122,8 +131,9 @@ bool isWellFormed(std::string_view bytes) {
 }
 
 // Every sequence of up to four bytes (the third and fourth from a few telling values), at every
-// position of a block: a line holding it is certain exactly when it is well-formed.
-TEST(CertainLines, KnowWellFormedUtf8FromEveryOtherByteSequence) {
+// position of a block and across blocks: a line holding it is certain exactly when it is
+// well-formed.
+TEST_P(CertainLinesWidths, KnowWellFormedUtf8FromEveryOtherByteSequence) {
   std::vector<std::string> sequences;
   for (int a = 0; a < 256; ++a) {
     sequences.push_back(std::string(1, static_cast<char>(a)));
@@ -141,11 +151,14 @@ TEST(CertainLines, KnowWellFormedUtf8FromEveryOtherByteSequence) {
   std::size_t shift = 0;
   for (const std::string& sequence : sequences) {
     if (sequence.find('\n') != std::string::npos) continue;
-    const std::string text = "a\n" + std::string(shift++ % 40, 'x') + sequence + "\nb\n";
+    const std::string text = "a\n" + std::string(shift++ % 80, 'x') + sequence + "\nb\n";
     const CertainLines certain = certainLines(text, "", '\n');
     ASSERT_EQ(certain.lines, isWellFormed(sequence) ? 3 : 1) << ::testing::PrintToString(sequence);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, CertainLinesWidths, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "widest" : "narrow"; });
 
 TEST(CertainLines, AreToldOnlyForPlainSettings) {
   const struct {
