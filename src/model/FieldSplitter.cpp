@@ -8,13 +8,14 @@
 #include "model/FieldsAndLinesParser.h"
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include "model/CpuFeatures.h"
 #include "model/Graphemes.h"
 #include "model/LineScanner.h"
 
@@ -223,19 +224,105 @@ bool isPlainByte(std::string_view text) {
 // The splitter for a separator and a quote of one plain byte each (`quote` NUL when there is
 // none), the everyday case: the line's separator and quote bytes are found 64 at a time, and
 // the cluster rules are asked only about a byte with a non-ASCII neighbour. The steps taken
-// at each separator and quote are those of splitWithQuote.
+// at each separator and quote are those of splitWithQuote. This is its state from block to
+// block; the loops below find each block's bytes.
+template <typename Fields>
+class PlainByteSplit {
+ public:
+  static constexpr std::size_t kBlock = 64;
+
+  PlainByteSplit(std::string_view line, Fields& fields, char quote) : line_(line), fields_(fields), quote_(quote) {}
+
+  /// Takes the block of the line at `base` from its masks: the separator bytes, the quote
+  /// bytes and the bytes that are not ASCII.
+  [[gnu::always_inline]] void takeBlock(std::size_t base, std::uint64_t separators, std::uint64_t quotes,
+                                        std::uint64_t high) {
+    const std::size_t n = line_.size();
+    std::uint64_t hits = separators | quotes;
+    // A separator or quote beside a non-ASCII byte may not stand as a cluster of its own; those
+    // that do not are text, and leave the masks first.
+    const bool highAfter = base + kBlock < n && static_cast<unsigned char>(line_[base + kBlock]) >= 0x80;
+    const std::uint64_t nearHigh =
+        (high << 1) | (high >> 1) | (highBefore_ ? 1u : 0u) | (highAfter ? std::uint64_t{1} << 63 : 0);
+    highBefore_ = (high >> 63) != 0;
+    for (std::uint64_t doubtful = hits & nearHigh; doubtful != 0; doubtful &= doubtful - 1) {
+      const auto bit = static_cast<unsigned>(__builtin_ctzll(doubtful));
+      if (!graphemes::isWholeCluster(line_, base + bit, base + bit + 1)) hits &= ~(std::uint64_t{1} << bit);
+    }
+    quotes &= hits;
+    for (; hits != 0; hits &= hits - 1) {
+      const auto bit = static_cast<unsigned>(__builtin_ctzll(hits));
+      const std::size_t at = base + bit;
+      if (at < pending_) continue;  // the second of a doubled quote
+      if ((quotes >> bit) & 1) {
+        const std::size_t after = at + 1;
+        if (inQuotes_ && after < n && line_[after] == quote_ && whole(after)) {
+          fields_.addSlice(pending_, after);  // keeps one of the two quotes
+          pending_ = after + 1;
+        } else {
+          fields_.addSlice(pending_, at);
+          inQuotes_ = !inQuotes_;
+          pending_ = after;
+        }
+      } else if (!inQuotes_) {
+        fields_.addField(pending_, at);
+        pending_ = at + 1;
+      }
+    }
+  }
+
+  /// Ends the last field, after the last block.
+  void finish() { fields_.addField(pending_, line_.size()); }
+
+ private:
+  // Whether the quote byte at `at` stands as a cluster of its own.
+  bool whole(std::size_t at) const {
+    const auto before = at > 0 ? static_cast<unsigned char>(line_[at - 1]) : 0;
+    const auto after = at + 1 < line_.size() ? static_cast<unsigned char>(line_[at + 1]) : 0;
+    return ((before | after) & 0x80) == 0 || graphemes::isWholeCluster(line_, at, at + 1);
+  }
+
+  std::string_view line_;
+  Fields& fields_;
+  char quote_;
+  bool inQuotes_ = false;
+  bool highBefore_ = false;  // the byte before the block is not ASCII
+  std::size_t pending_ = 0;  // start of the bytes not yet copied into the field
+};
+
+#if defined(__x86_64__)
+// The blocks 64 bytes at a time with AVX-512, the last bytes loaded by mask.
+template <typename Fields>
+[[QUARLO_WIDE_BYTES]] void splitPlainBytesBy64(std::string_view line, Fields& fields, char separator, char quote) {
+  PlainByteSplit<Fields> split(line, fields, quote);
+  const __m512i separators = _mm512_set1_epi8(separator);
+  const __m512i quotes = _mm512_set1_epi8(quote);
+  const std::size_t n = line.size();
+  for (std::size_t base = 0; base < n; base += 64) {
+    const std::size_t left = n - base;
+    const __mmask64 present = left >= 64 ? ~__mmask64{0} : _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(left));
+    // Only the last bytes are loaded by mask: a loop of masked loads runs at a fraction of the
+    // speed of plain ones on some processors.
+    const __m512i block =
+        left >= 64 ? _mm512_loadu_si512(line.data() + base) : _mm512_maskz_loadu_epi8(present, line.data() + base);
+    split.takeBlock(base, _mm512_cmpeq_epi8_mask(block, separators),
+                    quote == '\0' ? 0 : _mm512_cmpeq_epi8_mask(block, quotes), _mm512_movepi8_mask(block));
+  }
+  split.finish();
+}
+#endif
+
 template <typename Fields>
 void splitPlainBytes(std::string_view line, Fields& fields, char separator, char quote) {
-  constexpr std::size_t kBlock = 64;
+#if defined(__x86_64__)
+  if (cpu::hasWideBytes()) {
+    splitPlainBytesBy64(line, fields, separator, quote);
+    return;
+  }
+#endif
+  constexpr std::size_t kBlock = PlainByteSplit<Fields>::kBlock;
+  PlainByteSplit<Fields> split(line, fields, quote);
   const std::size_t n = line.size();
-  const auto whole = [line, n](std::size_t at) {
-    const auto before = at > 0 ? static_cast<unsigned char>(line[at - 1]) : 0;
-    const auto after = at + 1 < n ? static_cast<unsigned char>(line[at + 1]) : 0;
-    return ((before | after) & 0x80) == 0 || graphemes::isWholeCluster(line, at, at + 1);
-  };
-  bool inQuotes = false;
-  bool highBefore = false;  // the byte before the block is not ASCII
-  std::size_t pending = 0;  // start of the bytes not yet copied into the field
   alignas(16) char last[kBlock];
   for (std::size_t base = 0; base < n; base += kBlock) {
     const char* block = line.data() + base;
@@ -245,40 +332,9 @@ void splitPlainBytes(std::string_view line, Fields& fields, char separator, char
       block = last;
     }
     const linescan::TwoByteMasks masks = linescan::twoByteMasks(block, separator, quote);
-    std::uint64_t hits = masks.a | masks.b;
-    // A separator or quote beside a non-ASCII byte may not stand as a cluster of its own; those
-    // that do not are text, and leave the masks first.
-    const std::uint64_t high = masks.high;
-    const bool highAfter = base + kBlock < n && static_cast<unsigned char>(line[base + kBlock]) >= 0x80;
-    const std::uint64_t nearHigh =
-        (high << 1) | (high >> 1) | (highBefore ? 1u : 0u) | (highAfter ? std::uint64_t{1} << 63 : 0);
-    highBefore = (high >> 63) != 0;
-    for (std::uint64_t doubtful = hits & nearHigh; doubtful != 0; doubtful &= doubtful - 1) {
-      const auto bit = static_cast<unsigned>(__builtin_ctzll(doubtful));
-      if (!graphemes::isWholeCluster(line, base + bit, base + bit + 1)) hits &= ~(std::uint64_t{1} << bit);
-    }
-    const std::uint64_t quotes = masks.b & hits;
-    for (; hits != 0; hits &= hits - 1) {
-      const auto bit = static_cast<unsigned>(__builtin_ctzll(hits));
-      const std::size_t at = base + bit;
-      if (at < pending) continue;  // the second of a doubled quote
-      if ((quotes >> bit) & 1) {
-        const std::size_t after = at + 1;
-        if (inQuotes && after < n && line[after] == quote && whole(after)) {
-          fields.addSlice(pending, after);  // keeps one of the two quotes
-          pending = after + 1;
-        } else {
-          fields.addSlice(pending, at);
-          inQuotes = !inQuotes;
-          pending = after;
-        }
-      } else if (!inQuotes) {
-        fields.addField(pending, at);
-        pending = at + 1;
-      }
-    }
+    split.takeBlock(base, masks.a, masks.b, masks.high);
   }
-  fields.addField(pending, n);
+  split.finish();
 }
 
 template <typename Fields>

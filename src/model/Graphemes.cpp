@@ -335,14 +335,18 @@ bool isWholeClusterSlow(std::string_view text, std::size_t begin, std::size_t en
   if (begin >= end) return false;
   // One ASCII character other than CR and LF (a separator or quote beside a non-ASCII letter):
   // with an ASCII neighbour it always breaks, so only a non-ASCII side is looked up.
+  // A neighbour from a stretch of ordinary code points breaks from it without a look-up.
   if (const auto c = static_cast<unsigned char>(text[begin]); end == begin + 1 && c < 0x80 && c != '\r' && c != '\n') {
+    const std::array<bool, 1024>& ordinary = ordinaryStretches();
     const std::uint8_t self = bmpTable()[c];
     Pair atBegin = Pair::kBreak;
     Pair atEnd = Pair::kBreak;
     if (begin > 0 && static_cast<unsigned char>(text[begin - 1]) >= 0x80) {
-      atBegin = pairOf(property(codePointBefore(text, begin)), self);
+      std::size_t lead = begin - 1;
+      while (lead > 0 && begin - lead < 4 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) --lead;
+      if (mayHold(text, lead, ordinary)) atBegin = pairOf(property(codePointBefore(text, begin)), self);
     }
-    if (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) {
+    if (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80 && mayHold(text, end, ordinary)) {
       std::size_t next = end;
       atEnd = pairOf(self, property(utf8::decode(text, next)));
     }

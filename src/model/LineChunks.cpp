@@ -135,8 +135,8 @@ inline __m128i table16(const char (&table)[16]) { return _mm_load_si128(reinterp
   for (std::size_t pos = 0; pos < n; pos += 64) {
     const std::size_t left = n - pos;
     const __mmask64 present = left >= 64 ? ~__mmask64{0} : _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(left));
-    // Only the last bytes are loaded by mask: a loop of masked loads runs at a fraction of
-    // the speed of plain ones on some processors.
+    // Only the last bytes are loaded by mask: a loop of masked loads runs at a fraction of the
+    // speed of plain ones on some processors.
     const __m512i input = left >= 64 ? _mm512_loadu_si512(p + pos) : _mm512_maskz_loadu_epi8(present, p + pos);
     if (const std::uint64_t wrong = illFormedIn64(input, previous) & present; wrong != 0) {
       return pos + static_cast<std::size_t>(__builtin_ctzll(wrong));

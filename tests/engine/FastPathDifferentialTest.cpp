@@ -141,7 +141,15 @@ std::string withoutNuls(std::string text) {
 
 // ---- the text machinery -------------------------------------------------------------------
 
-TEST(FastPathDifferential, FieldsMatchTheClusterWalk) {
+// The block scans run 64 bytes at a time where the processor has AVX-512 and 16 at a time
+// otherwise; both are checked where the machine has the wider.
+class FastPathWidths : public ::testing::TestWithParam<bool> {
+ protected:
+  FastPathWidths() { cpu::wideBytesAllowed = GetParam(); }
+  ~FastPathWidths() override { cpu::wideBytesAllowed = true; }
+};
+
+TEST_P(FastPathWidths, FieldsMatchTheClusterWalk) {
   struct Setting {
     std::string separator, quote;
   };
@@ -165,7 +173,7 @@ TEST(FastPathDifferential, FieldsMatchTheClusterWalk) {
   }
 }
 
-TEST(FastPathDifferential, ClusterCountsAndUtf8OutputMatchTheClusterWalk) {
+TEST_P(FastPathWidths, ClusterCountsAndUtf8OutputMatchTheClusterWalk) {
   std::mt19937 rng(11);
   for (int round = 0; round < 3000; ++round) {
     // Long plain runs between the pieces reach the block scans.
@@ -181,6 +189,9 @@ TEST(FastPathDifferential, ClusterCountsAndUtf8OutputMatchTheClusterWalk) {
     ASSERT_EQ(bytes, static_cast<std::int64_t>(out.size()));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, FastPathWidths, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "widest" : "narrow"; });
 
 TEST(FastPathDifferential, ExpressionsMatchIcuReplaceAll) {
   struct Case {
