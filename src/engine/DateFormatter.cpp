@@ -3,6 +3,8 @@
 #include <unicode/datefmt.h>
 #include <unicode/timezone.h>
 
+#include <cstring>
+
 #include "engine/PatternLiterals.h"
 
 namespace quarlo {
@@ -30,6 +32,34 @@ bool hasNoBreakSpace(const icu::UnicodeString& text) {
   return text.indexOf(static_cast<UChar>(0x202F)) >= 0 || text.indexOf(static_cast<UChar>(0x00A0)) >= 0;
 }
 
+// The year, month and day of a text of four ASCII digits, a hyphen, one or two digits, a
+// hyphen and one or two digits, with a month from 1 to 12 and a day from 1 to 31; nullopt for
+// any other text.
+std::optional<std::array<int, 3>> isoDigits(const icu::UnicodeString& text) {
+  const int n = text.length();
+  if (n < 8 || n > 10) return std::nullopt;
+  const auto digit = [&text](int at) { return text.charAt(at) >= u'0' && text.charAt(at) <= u'9'; };
+  const auto number = [&](int from, int to) {
+    int value = 0;
+    for (int at = from; at < to; ++at) value = value * 10 + (text.charAt(at) - u'0');
+    return value;
+  };
+  for (int at = 0; at < 4; ++at) {
+    if (!digit(at)) return std::nullopt;
+  }
+  if (text.charAt(4) != u'-') return std::nullopt;
+  int at = 5;
+  while (at < n && at < 7 && digit(at)) ++at;
+  if (at == 5 || at >= n || text.charAt(at) != u'-') return std::nullopt;
+  const int monthEnd = at++;
+  const int dayStart = at;
+  while (at < n && at < dayStart + 2 && digit(at)) ++at;
+  if (at == dayStart || at != n) return std::nullopt;
+  const std::array<int, 3> fields{number(0, 4), number(5, monthEnd), number(dayStart, n)};
+  if (fields[1] < 1 || fields[1] > 12 || fields[2] < 1 || fields[2] > 31) return std::nullopt;
+  return fields;
+}
+
 }  // namespace
 
 DateFormatter::DateFormatter(const DateEnvironment& environment) : locale_(environment.locale.c_str()) {
@@ -42,6 +72,10 @@ DateFormatter::DateFormatter(const DateEnvironment& environment) : locale_(envir
   status = U_ZERO_ERROR;
   parseCalendar_.reset(icu::Calendar::createInstance(zone_->clone(), locale_, status));
   parseCalendar_->setLenient(false);
+
+  // Outside the Gregorian calendar a parse may do more with a month number (the Hebrew
+  // calendar moves the months after a leap month).
+  readsIsoDigits_ = std::strcmp(parseCalendar_->getType(), "gregorian") == 0;
 
   // The century of two-digit years, counted from the injected "now" rather than the clock.
   std::unique_ptr<icu::Calendar> century(parseCalendar_->clone());
@@ -97,17 +131,40 @@ void DateFormatter::use(const icu::UnicodeString& pattern) {
 
 std::optional<DatePoint> DateFormatter::parse(const icu::UnicodeString& text) {
   if (pattern_.isEmpty()) return std::nullopt;
+  // An ISO date read with "yyyy-M-d", the most common date in exported data: ICU's parse would
+  // set the calendar's year, month and day from the digits and nothing else, so they are set
+  // directly, at a fraction of the cost (the calendar still refuses a day its month lacks).
+  // Only in the Gregorian calendar, where the digits mean just that.
+  if (readsIsoDigits_ && readingPattern_ == u"yyyy-M-d") {
+    if (const auto fields = isoDigits(text)) return pointOf((*fields)[0], (*fields)[1], (*fields)[2]);
+  }
   const icu::UnicodeString read = hasNoBreakSpace(text) ? withPlainBlanks(text) : text;
   if (!patternMayRead(readingPattern_, read)) return std::nullopt;
   use(readingPattern_);
+  resetParseCalendar();
+  icu::ParsePosition position(0);
+  format_->parse(read, *parseCalendar_, position);
+  if (position.getErrorIndex() >= 0 || position.getIndex() != read.length()) return std::nullopt;
+  return parsedPoint();
+}
+
+std::optional<DatePoint> DateFormatter::pointOf(int year, int month, int day) {
+  resetParseCalendar();
+  parseCalendar_->set(UCAL_YEAR, year);
+  parseCalendar_->set(UCAL_MONTH, month - 1);
+  parseCalendar_->set(UCAL_DATE, day);
+  return parsedPoint();
+}
+
+void DateFormatter::resetParseCalendar() {
   // Reading a zone name ("MESZ") moves the calendar into that zone; the next text must be
   // read in the formatter's own zone again.
   if (parseCalendar_->getTimeZone() != *zone_) parseCalendar_->setTimeZone(*zone_);
   parseCalendar_->clear();
   parseCalendar_->set(2000, UCAL_JANUARY, 1, 0, 0, 0);
-  icu::ParsePosition position(0);
-  format_->parse(read, *parseCalendar_, position);
-  if (position.getErrorIndex() >= 0 || position.getIndex() != read.length()) return std::nullopt;
+}
+
+std::optional<DatePoint> DateFormatter::parsedPoint() {
   UErrorCode status = U_ZERO_ERROR;
   const DatePoint point = parseCalendar_->getTime(status);  // fails for 2018-02-30 and the like
   if (U_FAILURE(status)) return std::nullopt;

@@ -71,6 +71,12 @@ class DateFormatter {
  private:
   void foldReadingPattern();
   void use(const icu::UnicodeString& pattern);
+  /// The default day with the year, the month (1 to 12) and the day set, as a parse sets them.
+  std::optional<DatePoint> pointOf(int year, int month, int day);
+  /// The parse calendar in the formatter's zone, at the default day.
+  void resetParseCalendar();
+  /// The point the parse calendar's fields name, or nullopt when they name no valid date.
+  std::optional<DatePoint> parsedPoint();
 
   Style dateStyle_ = None;
   Style timeStyle_ = None;
@@ -82,6 +88,7 @@ class DateFormatter {
   std::unique_ptr<icu::SimpleDateFormat> format_;
   icu::UnicodeString applied_;  // the pattern format_ holds
   std::unique_ptr<icu::Calendar> parseCalendar_;  // reset to the default day before each parse
+  bool readsIsoDigits_ = false;  // the Gregorian calendar: see parse()
   std::array<std::optional<icu::UnicodeString>, 16> stylePatterns_;  // [date * 4 + time]
 };
 

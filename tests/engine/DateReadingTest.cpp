@@ -3,6 +3,10 @@
 #include "engine/DateReading.h"
 
 #include <gtest/gtest.h>
+#include <unicode/calendar.h>
+#include <unicode/smpdtfmt.h>
+
+#include <memory>
 
 #include "DateTestSupport.h"
 
@@ -154,6 +158,57 @@ TEST(DateReading, TwoDigitYearsFallInTheCenturyBeforeNow) {
     const DateEnvironment env = environment("en_US", c.now);
     DateFormatter formatter(env);
     EXPECT_EQ(plain(dateFromString(unicode(c.input), formatter), env), c.expected) << c.input;
+  }
+}
+
+// ISO dates read with "yyyy-M-d" skip ICU's parse where the digits can mean nothing else.
+// Every such text, valid or not, must read as ICU's own strict parse reads it: at midnights a
+// clock change skips (Sao Paulo), with Arabic digits, and in the Buddhist and Hebrew calendars.
+TEST(DateReading, IsoDatesReadAsIcuReadsThem) {
+  struct Setting {
+    const char* locale;
+    const char* zone;
+  };
+  const Setting settings[] = {{"en_US", "America/New_York"}, {"de_DE", "Europe/Berlin"},
+                              {"pt_BR", "America/Sao_Paulo"}, {"th_TH", "Asia/Bangkok"},
+                              {"ar_EG", "Africa/Cairo"}, {"he_IL@calendar=hebrew", "Asia/Jerusalem"}};
+  for (const Setting& setting : settings) {
+    const DateEnvironment env{setting.locale, setting.zone, test::kNow2026};
+    DateFormatter formatter(env);
+    formatter.setPattern(u"yyyy-M-d");
+    // ICU's strict parse of the whole text, from the same default day.
+    const icu::Locale locale(setting.locale);
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(setting.zone));
+    UErrorCode status = U_ZERO_ERROR;
+    icu::SimpleDateFormat icuFormat(u"yyyy-M-d", locale, status);
+    icuFormat.setLenient(false);
+    icuFormat.setTimeZone(*zone);
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(zone->clone(), locale, status));
+    calendar->setLenient(false);
+    ASSERT_TRUE(U_SUCCESS(status));
+    const auto icuRead = [&](const icu::UnicodeString& text) -> std::optional<DatePoint> {
+      calendar->clear();
+      calendar->set(2000, UCAL_JANUARY, 1, 0, 0, 0);
+      icu::ParsePosition position(0);
+      icuFormat.parse(text, *calendar, position);
+      if (position.getErrorIndex() >= 0 || position.getIndex() != text.length()) return std::nullopt;
+      UErrorCode getStatus = U_ZERO_ERROR;
+      const DatePoint point = calendar->getTime(getStatus);
+      return U_SUCCESS(getStatus) ? std::optional<DatePoint>(point) : std::nullopt;
+    };
+    for (const int year : {0, 1, 1582, 1900, 1970, 2016, 2018, 2024, 9999}) {
+      for (int month = 0; month <= 13; ++month) {
+        for (int day = 0; day <= 32; ++day) {
+          char padded[16], unpadded[16];
+          std::snprintf(padded, sizeof padded, "%04d-%02d-%02d", year, month, day);
+          std::snprintf(unpadded, sizeof unpadded, "%04d-%d-%d", year, month, day);
+          for (const char* text : {padded, unpadded}) {
+            const icu::UnicodeString unicodeText(text);
+            ASSERT_EQ(formatter.parse(unicodeText), icuRead(unicodeText)) << setting.locale << " " << text;
+          }
+        }
+      }
+    }
   }
 }
 
