@@ -281,16 +281,22 @@ std::string numberText(std::string_view value, std::int64_t digits) {
   return text;
 }
 
+SharedDateValues::Shard& SharedDateValues::shardOf(const std::string& key) const {
+  return shards_[std::hash<std::string>{}(key) % kShards];
+}
+
 std::optional<std::optional<std::string>> SharedDateValues::find(const std::string& key) const {
-  const std::lock_guard lock(mutex_);
-  const auto found = values_.find(key);
-  if (found == values_.end()) return std::nullopt;
+  Shard& shard = shardOf(key);
+  const std::lock_guard lock(shard.mutex);
+  const auto found = shard.values.find(key);
+  if (found == shard.values.end()) return std::nullopt;
   return found->second;
 }
 
 void SharedDateValues::add(const std::string& key, const std::optional<std::string>& written) {
-  const std::lock_guard lock(mutex_);
-  if (values_.size() < kMostValues) values_.emplace(key, written);
+  Shard& shard = shardOf(key);
+  const std::lock_guard lock(shard.mutex);
+  if (shard.values.size() < kMostValuesPerShard) shard.values.emplace(key, written);
 }
 
 struct ValueReformatter::State {
@@ -357,10 +363,9 @@ struct ValueReformatter::State {
       return true;
     }
     std::optional<std::string> result;
-    std::string sharedKey;
     std::optional<std::optional<std::string>> known;
     if (shared != nullptr) {
-      sharedKey = out.sharedPrefix;
+      sharedKey.assign(out.sharedPrefix);
       sharedKey.append(text);
       known = shared->find(sharedKey);
     }
@@ -381,6 +386,7 @@ struct ValueReformatter::State {
 
   DateEnvironment environment;
   SharedDateValues* shared;
+  std::string sharedKey;  // the key of a value in `shared`, its storage reused
   std::optional<DateFormatter> dateReader;
   std::optional<DateFormatter> timeReader;
   std::optional<DateFormatter> dateTimeReader;

@@ -3,6 +3,7 @@
 // writing formatters once per distinct output format.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -30,9 +31,17 @@ class SharedDateValues {
   void add(const std::string& key, const std::optional<std::string>& written);
 
  private:
-  static constexpr std::size_t kMostValues = 1 << 18;
-  mutable std::mutex mutex_;
-  std::unordered_map<std::string, std::optional<std::string>> values_;
+  // Every thread asks for each value it meets for the first time, most of them at the start
+  // of a run, all at once: one lock would have them queue and sleep on each other, so the
+  // values are spread over shards by hash, each with a lock of its own.
+  static constexpr std::size_t kShards = 64;
+  static constexpr std::size_t kMostValuesPerShard = (1 << 18) / kShards;
+  struct Shard {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::optional<std::string>> values;
+  };
+  Shard& shardOf(const std::string& key) const;
+  mutable std::array<Shard, kShards> shards_;
 };
 
 /// What one Reformat Column operation asks, read from its record once rather than for
