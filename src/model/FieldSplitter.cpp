@@ -234,18 +234,27 @@ class PlainByteSplit {
   PlainByteSplit(std::string_view line, Fields& fields, char quote) : line_(line), fields_(fields), quote_(quote) {}
 
   /// Takes the block of the line at `base` from its masks: the separator bytes, the quote
-  /// bytes and the bytes that are not ASCII.
+  /// bytes, the bytes that are not ASCII, and among those the continuation bytes and the
+  /// leads in kOrdinaryLeadRanges (none where those cannot be trusted).
   [[gnu::always_inline]] void takeBlock(std::size_t base, std::uint64_t separators, std::uint64_t quotes,
-                                        std::uint64_t high) {
+                                        std::uint64_t high, std::uint64_t continuations,
+                                        std::uint64_t ordinaryLeads) {
     const std::size_t n = line_.size();
     std::uint64_t hits = separators | quotes;
-    // A separator or quote beside a non-ASCII byte may not stand as a cluster of its own; those
-    // that do not are text, and leave the masks first.
+    // A separator or quote beside a code point that may hold to it (a mark after it, a
+    // prepended sign before it) may not stand as a cluster of its own; those that do not are
+    // text, and leave the masks first. Ordinary letters never hold: a neighbour is doubtful
+    // only when the byte after is not ASCII and not an ordinary lead, or when such a lead
+    // starts one of the four bytes before (where the code point before begins).
+    const std::uint64_t unsure = high & ~ordinaryLeads;
+    const std::uint64_t unsureLeads = unsure & ~continuations;
     const bool highAfter = base + kBlock < n && static_cast<unsigned char>(line_[base + kBlock]) >= 0x80;
-    const std::uint64_t nearHigh =
-        (high << 1) | (high >> 1) | (highBefore_ ? 1u : 0u) | (highAfter ? std::uint64_t{1} << 63 : 0);
-    highBefore_ = (high >> 63) != 0;
-    for (std::uint64_t doubtful = hits & nearHigh; doubtful != 0; doubtful &= doubtful - 1) {
+    const std::uint64_t nearUnsure = (unsure >> 1) | (highAfter ? std::uint64_t{1} << 63 : 0) | (unsureLeads << 1) |
+                                     (unsureLeads << 2) | (unsureLeads << 3) | (unsureLeads << 4) |
+                                     (unsureLeadsBefore_ >> 63) | (unsureLeadsBefore_ >> 62) |
+                                     (unsureLeadsBefore_ >> 61) | (unsureLeadsBefore_ >> 60);
+    unsureLeadsBefore_ = unsureLeads;
+    for (std::uint64_t doubtful = hits & nearUnsure; doubtful != 0; doubtful &= doubtful - 1) {
       const auto bit = static_cast<unsigned>(__builtin_ctzll(doubtful));
       if (!graphemes::isWholeCluster(line_, base + bit, base + bit + 1)) hits &= ~(std::uint64_t{1} << bit);
     }
@@ -286,8 +295,8 @@ class PlainByteSplit {
   Fields& fields_;
   char quote_;
   bool inQuotes_ = false;
-  bool highBefore_ = false;  // the byte before the block is not ASCII
-  std::size_t pending_ = 0;  // start of the bytes not yet copied into the field
+  std::uint64_t unsureLeadsBefore_ = 0;  // the previous block's unsure leads
+  std::size_t pending_ = 0;              // start of the bytes not yet copied into the field
 };
 
 #if defined(__x86_64__)
@@ -297,6 +306,8 @@ template <typename Fields>
   PlainByteSplit<Fields> split(line, fields, quote);
   const __m512i separators = _mm512_set1_epi8(separator);
   const __m512i quotes = _mm512_set1_epi8(quote);
+  const __m512i continuationEnd = _mm512_set1_epi8(static_cast<char>(0xC0));
+  const bool trustRanges = graphemes::leadRangesAreOrdinary();
   const std::size_t n = line.size();
   for (std::size_t base = 0; base < n; base += 64) {
     const std::size_t left = n - base;
@@ -305,8 +316,18 @@ template <typename Fields>
     // speed of plain ones on some processors.
     const __m512i block =
         left >= 64 ? _mm512_loadu_si512(line.data() + base) : _mm512_maskz_loadu_epi8(present, line.data() + base);
+    const std::uint64_t high = _mm512_movepi8_mask(block);
+    std::uint64_t continuations = 0, ordinaryLeads = 0;
+    if (high != 0) {
+      continuations = _mm512_cmplt_epi8_mask(block, continuationEnd);  // 0x80..0xBF, as signed bytes
+      if (trustRanges) {
+        for (const graphemes::LeadRange& range : graphemes::kOrdinaryLeadRanges) {
+          ordinaryLeads |= linescan::bytesWithin(block, range.low, range.high);
+        }
+      }
+    }
     split.takeBlock(base, _mm512_cmpeq_epi8_mask(block, separators),
-                    quote == '\0' ? 0 : _mm512_cmpeq_epi8_mask(block, quotes), _mm512_movepi8_mask(block));
+                    quote == '\0' ? 0 : _mm512_cmpeq_epi8_mask(block, quotes), high, continuations, ordinaryLeads);
   }
   split.finish();
 }
@@ -322,6 +343,7 @@ void splitPlainBytes(std::string_view line, Fields& fields, char separator, char
 #endif
   constexpr std::size_t kBlock = PlainByteSplit<Fields>::kBlock;
   PlainByteSplit<Fields> split(line, fields, quote);
+  const bool trustRanges = graphemes::leadRangesAreOrdinary();
   const std::size_t n = line.size();
   alignas(16) char last[kBlock];
   for (std::size_t base = 0; base < n; base += kBlock) {
@@ -332,7 +354,12 @@ void splitPlainBytes(std::string_view line, Fields& fields, char separator, char
       block = last;
     }
     const linescan::TwoByteMasks masks = linescan::twoByteMasks(block, separator, quote);
-    split.takeBlock(base, masks.a, masks.b, masks.high);
+    std::uint64_t continuations = 0, ordinaryLeads = 0;
+    if (masks.high != 0) {
+      continuations = linescan::continuationBits(block);
+      if (trustRanges) ordinaryLeads = graphemes::ordinaryLeadBits(block);
+    }
+    split.takeBlock(base, masks.a, masks.b, masks.high, continuations, ordinaryLeads);
   }
   split.finish();
 }

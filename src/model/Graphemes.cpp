@@ -20,6 +20,7 @@
 #endif
 
 #include "model/CpuFeatures.h"
+#include "model/LineScanner.h"
 #include "model/Utf8.h"
 
 namespace quarlo::graphemes {
@@ -199,19 +200,6 @@ std::size_t heldAround(std::string_view text, std::size_t pos, const std::array<
   return held;
 }
 
-// Whether ordinaryStretches has every code point of the lead bytes below as ordinary, as the
-// Unicode data of this ICU has them.
-bool leadRangesAreOrdinary() {
-  static const bool ordinary = [] {
-    const auto& stretches = ordinaryStretches();
-    bool all = true;
-    for (unsigned lead = 0xC2; lead <= 0xD1; ++lead) all = all && (lead == 0xCC || lead == 0xCD || stretches[lead & 0x1Fu]);
-    for (unsigned s = 0x4000 >> 6; s < 0xA000 >> 6; ++s) all = all && stretches[s];
-    return all;
-  }();
-  return ordinary;
-}
-
 // The pairs held together at the byte at `pos`, which starts a code point and is not ASCII,
 // or is a CR.
 std::size_t heldAt(std::string_view text, std::size_t pos, const std::array<bool, 1024>& ordinary) {
@@ -220,16 +208,12 @@ std::size_t heldAt(std::string_view text, std::size_t pos, const std::array<bool
 }
 
 #if defined(__SSE2__)
-// The lead bytes among `v` whose code points are all ordinary (Latin, Greek and Cyrillic
-// letters up to U+047F, CJK ideographs from U+4000 to U+9FFF), so that most non-ASCII letters
-// are passed over without a look at each. Used only where ordinaryStretches agrees.
+// The lead bytes among `v` in kOrdinaryLeadRanges, so that most non-ASCII letters are passed
+// over without a look at each. Used only where leadRangesAreOrdinary().
 inline __m128i surelyOrdinaryLeads(__m128i v) {
-  const auto within = [v](char low, char high) {
-    const __m128i offset = _mm_sub_epi8(v, _mm_set1_epi8(low));
-    const __m128i span = _mm_set1_epi8(static_cast<char>(high - low));
-    return _mm_cmpeq_epi8(_mm_min_epu8(offset, span), offset);
-  };
-  return _mm_or_si128(_mm_or_si128(within('\xC2', '\xCB'), within('\xCE', '\xD1')), within('\xE4', '\xE9'));
+  __m128i leads = _mm_setzero_si128();
+  for (const LeadRange& range : kOrdinaryLeadRanges) leads = _mm_or_si128(leads, linescan::bytesWithin(v, range.low, range.high));
+  return leads;
 }
 
 // The bytes of `text` that start no cluster (continuation bytes and held pairs), sixteen
@@ -273,11 +257,6 @@ std::size_t nonStartsBy16(std::string_view text, const std::array<bool, 1024>& o
 #endif
 
 #if defined(__x86_64__)
-// The bytes of `v` from `low` to `high`.
-[[QUARLO_WIDE_BYTES]] inline __mmask64 bytesWithin(__m512i v, char low, char high) {
-  return _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8(low)), _mm512_set1_epi8(static_cast<char>(high - low)));
-}
-
 // nonStartsBy16 sixty-four bytes at a time, the last bytes loaded by mask.
 [[QUARLO_WIDE_BYTES]] std::size_t nonStartsBy64(std::string_view text, const std::array<bool, 1024>& ordinary) {
   const std::size_t n = text.size();
@@ -293,7 +272,9 @@ std::size_t nonStartsBy16(std::string_view text, const std::array<bool, 1024>& o
     nonStarts += static_cast<std::size_t>(_mm_popcnt_u64(continuation));
     __mmask64 special = _mm512_movepi8_mask(v) & ~continuation;
     if (trustRanges) {
-      special &= ~(bytesWithin(v, '\xC2', '\xCB') | bytesWithin(v, '\xCE', '\xD1') | bytesWithin(v, '\xE4', '\xE9'));
+      for (const LeadRange& range : kOrdinaryLeadRanges) {
+        special &= ~linescan::bytesWithin(v, range.low, range.high);
+      }
     }
     special |= _mm512_cmpeq_epi8_mask(v, cr);
     for (std::uint64_t bits = special; bits != 0; bits &= bits - 1) {
@@ -305,6 +286,43 @@ std::size_t nonStartsBy16(std::string_view text, const std::array<bool, 1024>& o
 #endif
 
 }  // namespace
+
+std::uint64_t ordinaryLeadBits(const char* block) {
+  std::uint64_t bits = 0;
+#if defined(__SSE2__)
+  for (int k = 0; k < 4; ++k) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * k));
+    bits |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(surelyOrdinaryLeads(bytes))))
+            << (16 * k);
+  }
+#else
+  for (int i = 0; i < 64; ++i) {
+    const auto byte = static_cast<unsigned char>(block[i]);
+    for (const LeadRange& range : kOrdinaryLeadRanges) {
+      if (byte >= range.low && byte <= range.high) bits |= std::uint64_t{1} << i;
+    }
+  }
+#endif
+  return bits;
+}
+
+bool leadRangesAreOrdinary() {
+  static const bool ordinary = [] {
+    const auto& stretches = ordinaryStretches();
+    bool all = true;
+    for (const LeadRange& range : kOrdinaryLeadRanges) {
+      for (unsigned lead = range.low; lead <= range.high; ++lead) {
+        if (lead < 0xE0) {
+          all = all && stretches[lead & 0x1Fu];
+        } else {
+          for (unsigned second = 0x80; second <= 0xBF; ++second) all = all && stretches[((lead & 0x0Fu) << 6) | (second & 0x3Fu)];
+        }
+      }
+    }
+    return all;
+  }();
+  return ordinary;
+}
 
 std::size_t clusterEnd(std::string_view text, std::size_t pos) {
   std::size_t end = pos;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace quarlo::graphemes {
@@ -35,6 +36,20 @@ inline bool isWholeCluster(std::string_view text, std::size_t begin, std::size_t
   }
   return isWholeClusterSlow(text, begin, end);
 }
+
+/// Lead bytes whose code points never hold to a neighbour: Latin, Greek and Cyrillic letters up
+/// to U+047F, CJK ideographs from U+4000 to U+9FFF. Scans that pass over such letters without
+/// a look at each may trust these ranges only where leadRangesAreOrdinary().
+struct LeadRange {
+  unsigned char low, high;
+};
+inline constexpr LeadRange kOrdinaryLeadRanges[] = {{0xC2, 0xCB}, {0xCE, 0xD1}, {0xE4, 0xE9}};
+
+/// Whether every code point of kOrdinaryLeadRanges is ordinary in this ICU's Unicode data.
+bool leadRangesAreOrdinary();
+
+/// The lead bytes in kOrdinaryLeadRanges among the 64 bytes at `block`, one bit per byte.
+std::uint64_t ordinaryLeadBits(const char* block);
 
 /// True when `text` as a whole is exactly one cluster (the empty text is not).
 bool isSingleCluster(std::string_view text);

@@ -12,8 +12,10 @@
 #include "model/Utf8.h"
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
+
+#include "model/CpuFeatures.h"
 
 namespace quarlo::linescan {
 
@@ -139,6 +141,22 @@ inline BlockBits blockBits(const unsigned char* p, unsigned char quote, bool has
     bits.badSecond |= bitsOf(bad);
   }
   return bits;
+}
+#endif
+
+#if defined(__SSE2__)
+/// The bytes of `v` from `low` to `high`, as unsigned bytes: all ones where they are.
+inline __m128i bytesWithin(__m128i v, unsigned char low, unsigned char high) {
+  const __m128i offset = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(low)));
+  return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(static_cast<char>(high - low))), offset);
+}
+#endif
+
+#if defined(__x86_64__)
+/// bytesWithin for 64 bytes, one bit per byte.
+[[QUARLO_WIDE_BYTES]] inline std::uint64_t bytesWithin(__m512i v, unsigned char low, unsigned char high) {
+  return _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, _mm512_set1_epi8(static_cast<char>(low))),
+                                _mm512_set1_epi8(static_cast<char>(high - low)));
 }
 #endif
 
