@@ -42,9 +42,16 @@ const icu::UnicodeSet& whitespaceSet() {
 }
 
 std::size_t longestRangeOfCharactersInSet(const icu::UnicodeSet& set, std::string_view text, bool fromEnd) {
+  // Most fields start and end with an ASCII character outside the set: an ASCII byte is its
+  // own character and needs no decoding.
   if (!fromEnd) {
     std::size_t i = 0;
     while (i < text.size()) {
+      if (const auto byte = static_cast<unsigned char>(text[i]); byte < 0x80) {
+        if (!set.contains(byte)) break;
+        ++i;
+        continue;
+      }
       std::size_t next = i;
       if (!set.contains(static_cast<UChar32>(utf8::decode(text, next)))) break;
       i = next;
@@ -53,6 +60,11 @@ std::size_t longestRangeOfCharactersInSet(const icu::UnicodeSet& set, std::strin
   }
   std::size_t end = text.size();
   while (end > 0) {
+    if (const auto byte = static_cast<unsigned char>(text[end - 1]); byte < 0x80) {
+      if (!set.contains(byte)) break;
+      --end;
+      continue;
+    }
     std::size_t start = end - 1;
     while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
     std::size_t at = start;
