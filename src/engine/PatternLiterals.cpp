@@ -9,10 +9,16 @@ namespace {
 
 bool isPatternLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
-bool isPatternSpace(UChar32 c) { return u_hasBinaryProperty(c, UCHAR_PATTERN_WHITE_SPACE); }
+// The ASCII white space of both properties below: tab, line feed to carriage return, blank.
+// Patterns and texts are mostly ASCII, and a property look-up costs more than the test.
+bool isAsciiSpace(UChar32 c) { return c == u' ' || (c >= 0x09 && c <= 0x0D); }
+
+bool isPatternSpace(UChar32 c) {
+  return c < 0x80 ? isAsciiSpace(c) : u_hasBinaryProperty(c, UCHAR_PATTERN_WHITE_SPACE);
+}
 
 // White space as the parse accepts it in the text for a run of it in the pattern.
-bool isTextSpace(UChar32 c) { return u_isUWhiteSpace(c) || isPatternSpace(c); }
+bool isTextSpace(UChar32 c) { return c < 0x80 ? isAsciiSpace(c) : u_isUWhiteSpace(c) || isPatternSpace(c); }
 
 bool hasTextSpace(const icu::UnicodeString& text) {
   for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
