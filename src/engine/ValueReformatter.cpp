@@ -229,6 +229,12 @@ class RememberedValues {
       for (std::size_t i = 0; i < n; ++i) bytes |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
       return mixed(hash ^ bytes);
     }
+    if (n <= 16) {
+      // A date's text is two words, the second ending the text (overlapping the first): each
+      // is multiplied apart, so that one mix follows instead of one per word.
+      return mixed(hash ^ (wordAt(text.data()) * 0x9FB21C651E98DF25ULL) ^
+                   ((wordAt(text.data() + n - 8) ^ 0xC2B2AE3D27D4EB4FULL) * 0xD6E8FEB86659FD93ULL));
+    }
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) hash = mixed(hash ^ wordAt(text.data() + i));
     // The last bytes as the word that ends the text, overlapping the one before.
