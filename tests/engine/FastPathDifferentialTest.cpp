@@ -21,9 +21,9 @@
 #include <unicode/uniset.h>
 #include <unicode/unistr.h>
 
+#include "../model/BothWidths.h"
 #include "RunFixture.h"
 #include "engine/FileSettings.h"
-#include "model/CpuFeatures.h"
 #include "model/FieldsAndLinesParser.h"
 #include "model/Graphemes.h"
 #include "model/TextEdits.h"
@@ -143,11 +143,7 @@ std::string withoutNuls(std::string text) {
 
 // The block scans run 64 bytes at a time where the processor has AVX-512 and 16 at a time
 // otherwise; both are checked where the machine has the wider.
-class FastPathWidths : public ::testing::TestWithParam<bool> {
- protected:
-  FastPathWidths() { cpu::wideBytesAllowed = GetParam(); }
-  ~FastPathWidths() override { cpu::wideBytesAllowed = true; }
-};
+class FastPathWidths : public testing::BothWidths<> {};
 
 TEST_P(FastPathWidths, FieldsMatchTheClusterWalk) {
   struct Setting {
@@ -190,8 +186,7 @@ TEST_P(FastPathWidths, ClusterCountsAndUtf8OutputMatchTheClusterWalk) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, FastPathWidths, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "widest" : "narrow"; });
+INSTANTIATE_TEST_SUITE_P(Widths, FastPathWidths, ::testing::Bool(), testing::widthName);
 
 TEST(FastPathDifferential, ExpressionsMatchIcuReplaceAll) {
   struct Case {
@@ -344,11 +339,7 @@ std::vector<Shape> shapes() {
 }
 
 // Run with the widest vector loops this machine has, and with the 16-byte ones.
-class JobRunDifferential : public RunFixture, public ::testing::WithParamInterface<bool> {
- protected:
-  JobRunDifferential() { cpu::wideBytesAllowed = GetParam(); }
-  ~JobRunDifferential() override { cpu::wideBytesAllowed = true; }
-};
+class JobRunDifferential : public testing::BothWidths<RunFixture> {};
 
 TEST_P(JobRunDifferential, OutputLogAndCountersMatchThePlainRules) {
   std::mt19937 rng(23);
@@ -405,8 +396,7 @@ TEST_P(JobRunDifferential, OutputLogAndCountersMatchThePlainRules) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, JobRunDifferential, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "widest" : "narrow"; });
+INSTANTIATE_TEST_SUITE_P(Widths, JobRunDifferential, ::testing::Bool(), testing::widthName);
 
 }  // namespace
 }  // namespace quarlo::test

@@ -10,7 +10,7 @@
 #include <random>
 #include <set>
 
-#include "model/CpuFeatures.h"
+#include "BothWidths.h"
 #include "model/Utf8.h"
 
 namespace quarlo {
@@ -90,11 +90,7 @@ TEST(Graphemes, WholeClusterTestAgreesWithIcu) {
 // of letters of every length, so that marks, emoji, CR LF and sequences fall on every position
 // of a block and across two; some texts are longer than the narrow count's 4080-byte rounds.
 // Both widths are checked where the machine has the wider.
-class GraphemeCount : public ::testing::TestWithParam<bool> {
- protected:
-  GraphemeCount() { cpu::wideBytesAllowed = GetParam(); }
-  ~GraphemeCount() override { cpu::wideBytesAllowed = true; }
-};
+class GraphemeCount : public testing::BothWidths<> {};
 
 TEST_P(GraphemeCount, AgreesWithIcuOnLongTexts) {
   static const char* const kPlain[] = {"a", "Zo\u00EB", "\u00B1", "\u03BB\u0416", "\u4E2D\u6771",
@@ -115,8 +111,7 @@ TEST_P(GraphemeCount, AgreesWithIcuOnLongTexts) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, GraphemeCount, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "widest" : "narrow"; });
+INSTANTIATE_TEST_SUITE_P(Widths, GraphemeCount, ::testing::Bool(), testing::widthName);
 
 TEST(Graphemes, SingleClusterTexts) {
   const struct {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "BothWidths.h"
 #include "ReferenceReader.h"
-#include "model/CpuFeatures.h"
 #include "model/FieldsAndLinesParser.h"
 
 namespace quarlo {
@@ -71,11 +71,7 @@ Made randomText(std::mt19937& random) {
 
 // The line ends are found, and UTF-8 checked, 64 bytes at a time where the processor has
 // AVX-512 and 16 at a time otherwise: both are checked where the machine has the wider.
-class CertainLinesWidths : public ::testing::TestWithParam<bool> {
- protected:
-  CertainLinesWidths() { cpu::wideBytesAllowed = GetParam(); }
-  ~CertainLinesWidths() override { cpu::wideBytesAllowed = true; }
-};
+class CertainLinesWidths : public testing::BothWidths<> {};
 
 TEST_P(CertainLinesWidths, EveryCutIsWhereAWholeReadEndsALineAndNoneIsMissed) {
   std::mt19937 random(5);
@@ -157,8 +153,7 @@ TEST_P(CertainLinesWidths, KnowWellFormedUtf8FromEveryOtherByteSequence) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, CertainLinesWidths, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "widest" : "narrow"; });
+INSTANTIATE_TEST_SUITE_P(Widths, CertainLinesWidths, ::testing::Bool(), testing::widthName);
 
 TEST(CertainLines, AreToldOnlyForPlainSettings) {
   const struct {
