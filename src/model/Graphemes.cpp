@@ -257,7 +257,9 @@ std::size_t nonStartsBy16(std::string_view text, const std::array<bool, 1024>& o
 #endif
 
 #if defined(__x86_64__)
-// nonStartsBy16 sixty-four bytes at a time, the last bytes loaded by mask.
+// nonStartsBy16 sixty-four bytes at a time, every block loaded by mask: the texts are output
+// lines, mostly one to three blocks long, and a plain load for the full ones (as the longer
+// scans have) measured slower here.
 [[QUARLO_WIDE_BYTES]] std::size_t nonStartsBy64(std::string_view text, const std::array<bool, 1024>& ordinary) {
   const std::size_t n = text.size();
   std::size_t nonStarts = 0;
