@@ -101,7 +101,9 @@ TEST_P(CertainLinesWidths, EveryCutIsWhereAWholeReadEndsALineAndNoneIsMissed) {
       for (std::size_t i = 0; i < rest.size() && separators.size() + i < whole.size(); ++i) {
         ASSERT_EQ(restTexts[i], texts[separators.size() + i]);
       }
-      if (made.allCertain) ASSERT_EQ(separators.size(), whole.size()) << "a certain line end was missed";
+      if (made.allCertain) {
+        ASSERT_EQ(separators.size(), whole.size()) << "a certain line end was missed";
+      }
     }
   }
 }
