@@ -352,7 +352,7 @@ class PrepRun {
     ReadEnd rawEnd;  // how reading ended, when a worker read the end
     std::thread writer(
         [&] { writeBatches(index, path, record, settings, workers, sink, statistics, writeFailed, rawEnd); });
-    BatchedReading reading{fd, settings, workers};
+    BatchedReading reading{fd, settings, workers, 0, 0, {}, false};
     const bool cut = seekable && hasCertainLines(settings.decodeEncoding, settings.quote, settings.lineSeparator,
                                                  !settings.rules.empty());
     bool inChunks = cut;

@@ -105,15 +105,21 @@ inline __m128i table16(const char (&table)[16]) { return _mm_load_si128(reinterp
 }
 
 #if defined(__x86_64__)
+// A 16-byte table in every lane of a 64-byte register. (Here and below, by the masked forms
+// with every element kept: GCC 12 warns of the plain forms' own uninitialized start.)
+[[QUARLO_WIDE_BYTES]] inline __m512i inEveryLane(const char (&table)[16]) {
+  return _mm512_maskz_broadcast_i32x4(0xFFFF, table16(table));
+}
+
 // illFormedIn for 64 bytes: the tables in every 16-byte lane, the bytes before each byte
 // taken across lanes.
 [[QUARLO_WIDE_BYTES]] std::uint64_t illFormedIn64(__m512i input, __m512i previous) {
-  const __m512i firstHigh = _mm512_broadcast_i32x4(table16(utf8check::kFirstHigh));
-  const __m512i firstLow = _mm512_broadcast_i32x4(table16(utf8check::kFirstLow));
-  const __m512i secondHigh = _mm512_broadcast_i32x4(table16(utf8check::kSecondHigh));
+  const __m512i firstHigh = inEveryLane(utf8check::kFirstHigh);
+  const __m512i firstLow = inEveryLane(utf8check::kFirstLow);
+  const __m512i secondHigh = inEveryLane(utf8check::kSecondHigh);
   const __m512i nibble = _mm512_set1_epi8(0x0F);
   // Each lane of `lanesBefore` is the lane before it in the 128 bytes `previous` and `input`.
-  const __m512i lanesBefore = _mm512_alignr_epi64(input, previous, 6);
+  const __m512i lanesBefore = _mm512_maskz_alignr_epi64(0xFF, input, previous, 6);
   const __m512i before1 = _mm512_alignr_epi8(input, lanesBefore, 15);
   const __m512i pairs = _mm512_and_si512(
       _mm512_and_si512(_mm512_shuffle_epi8(firstHigh, _mm512_and_si512(_mm512_srli_epi16(before1, 4), nibble)),
