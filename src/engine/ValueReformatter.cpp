@@ -17,6 +17,8 @@
 #include "engine/DateFormatter.h"
 #include "engine/DateReading.h"
 #include "engine/DateWriting.h"
+#include "engine/RememberedIsoDates.h"
+#include "model/ShortCopies.h"
 #include "model/Localized.h"
 
 namespace quarlo {
@@ -204,18 +206,11 @@ class RememberedValues {
     return bytes_.data() + stored;
   }
 
-  // The eight bytes at `at` as one word.
-  static std::uint64_t wordAt(const char* at) {
-    std::uint64_t word;
-    std::memcpy(&word, at, 8);
-    return word;
-  }
-
   // Whether the `n` bytes at `a` and `b` are equal; texts here are short, and a library call
   // per question costs more than the comparison.
   static bool sameBytes(const char* a, const char* b, std::size_t n) {
     if (n < 8 || n > 16) return std::memcmp(a, b, n) == 0;
-    return wordAt(a) == wordAt(b) && wordAt(a + n - 8) == wordAt(b + n - 8);
+    return loadWord<std::uint64_t>(a) == loadWord<std::uint64_t>(b) && loadWord<std::uint64_t>(a + n - 8) == loadWord<std::uint64_t>(b + n - 8);
   }
 
   // The table is probed linearly from the hash's low bits, so every input bit must reach
@@ -232,13 +227,13 @@ class RememberedValues {
     if (n <= 16) {
       // A date's text is two words, the second ending the text (overlapping the first): each
       // is multiplied apart, so that one mix follows instead of one per word.
-      return mixed(hash ^ (wordAt(text.data()) * 0x9FB21C651E98DF25ULL) ^
-                   ((wordAt(text.data() + n - 8) ^ 0xC2B2AE3D27D4EB4FULL) * 0xD6E8FEB86659FD93ULL));
+      return mixed(hash ^ (loadWord<std::uint64_t>(text.data()) * 0x9FB21C651E98DF25ULL) ^
+                   ((loadWord<std::uint64_t>(text.data() + n - 8) ^ 0xC2B2AE3D27D4EB4FULL) * 0xD6E8FEB86659FD93ULL));
     }
     std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) hash = mixed(hash ^ wordAt(text.data() + i));
+    for (; i + 8 <= n; i += 8) hash = mixed(hash ^ loadWord<std::uint64_t>(text.data() + i));
     // The last bytes as the word that ends the text, overlapping the one before.
-    if (i < n) hash = mixed(hash ^ wordAt(text.data() + n - 8));
+    if (i < n) hash = mixed(hash ^ loadWord<std::uint64_t>(text.data() + n - 8));
     return hash;
   }
 
@@ -316,7 +311,8 @@ struct ValueReformatter::State {
                        std::to_string(std::get<2>(key)) + ":") {}
     DateFormatter formatter;
     RememberedValues written;
-    std::string sharedPrefix;  // what the writer's keys in the shared values start with
+    RememberedIsoDates isoDates;  // ISO dates are remembered here rather than in `written`
+    std::string sharedPrefix;     // what the writer's keys in the shared values start with
   };
 
   State(DateEnvironment env, SharedDateValues* sharedValues) : environment(std::move(env)), shared(sharedValues) {}
@@ -363,9 +359,15 @@ struct ValueReformatter::State {
   // The trimmed `text` written in the writer's format into `into`; false, with `into` left
   // alone, when it cannot be read. `text` must not lie in `into`.
   bool rewriteInto(std::int64_t kind, Writer& out, std::string_view text, std::string& into) {
+    RememberedIsoDates::Entry* isoDate = kind == AsDate ? out.isoDates.entryOf(text) : nullptr;
+    if (isoDate != nullptr && isoDate->state == RememberedIsoDates::Entry::kWritten) {
+      assignShort(into, isoDate->text());
+      return true;
+    }
+    if (isoDate != nullptr && isoDate->state == RememberedIsoDates::Entry::kUnreadable) return false;
     if (const auto known = out.written.find(text)) {
       if (!known->readable) return false;
-      into.assign(known->written);
+      assignShort(into, known->written);
       return true;
     }
     std::optional<std::string> result;
@@ -381,7 +383,11 @@ struct ValueReformatter::State {
       if (const auto point = read(kind, text)) result = out.formatter.format(*point);
       if (shared != nullptr) shared->add(sharedKey, result);
     }
-    if (out.written.size() < kMaxRememberedValues && text.size() <= kMaxRememberedLength &&
+    if (isoDate != nullptr) {
+      isoDate->keep(result ? std::optional<std::string_view>(*result) : std::nullopt);
+    }
+    if ((isoDate == nullptr || isoDate->state == RememberedIsoDates::Entry::kTooLong) &&
+        out.written.size() < kMaxRememberedValues && text.size() <= kMaxRememberedLength &&
         RememberedValues::fits(text, result)) {
       out.written.add(text, result);
     }

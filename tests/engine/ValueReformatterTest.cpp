@@ -163,6 +163,11 @@ TEST(ValueReformatter, RepeatedValuesKeepTheirFormatAndTheirWarnings) {
       {withReplacement(reformatRecord(1, 4), 1, "?"), "soon", 8, "?",
        "Could not convert \"soon\" into a date on line 8"},
       {reformatRecord(2, 4), "soon", 9, "soon", "Could not convert \"soon\" into a time on line 9"},
+      {reformatRecord(1, 2), "2018-02-30", 10, "2018-02-30", "Could not convert \"2018-02-30\" into a date on line 10"},
+      {reformatRecord(1, 2), "2018-02-30", 11, "2018-02-30", "Could not convert \"2018-02-30\" into a date on line 11"},
+      {reformatRecord(1, 2), "2018-02-28", 12, "Feb 28, 2018", ""},
+      {reformatRecord(1, 4), "2018-02-28", 13, "2018-02-28", ""},
+      {reformatRecord(1, 2), "2018-02-28", 14, "Feb 28, 2018", ""},
   };
   for (const Step& step : steps) {
     std::optional<std::string> warning;
@@ -172,8 +177,9 @@ TEST(ValueReformatter, RepeatedValuesKeepTheirFormatAndTheirWarnings) {
 }
 
 // Thousands of distinct values, asked for twice: the table that remembers them grows several
-// times, and keeps short results beside their text and long ones elsewhere; every answer must
-// still be the value's own.
+// times, and keeps short results beside their text and long ones elsewhere; ISO dates are
+// remembered by their day, their long results in the table. Every answer must still be the
+// value's own.
 TEST(ValueReformatter, ManyDistinctValuesAreEachAnsweredWithTheirOwn) {
   ValueReformatter reformatter(environment("en_US"));
   const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
@@ -197,6 +203,8 @@ TEST(ValueReformatter, ManyDistinctValuesAreEachAnsweredWithTheirOwn) {
       std::optional<std::string> warning;
       ASSERT_EQ(reformatter.reformat(value.text, reformatRecord(1, 4), 1, warning), value.iso) << value.text;
       ASSERT_EQ(reformatter.reformat(value.text, reformatRecord(1, 3), 1, warning), value.written) << value.text;
+      ASSERT_EQ(reformatter.reformat(value.iso, reformatRecord(1, 4), 1, warning), value.iso) << value.iso;
+      ASSERT_EQ(reformatter.reformat(value.iso, reformatRecord(1, 3), 1, warning), value.written) << value.iso;
       ASSERT_FALSE(warning);
     }
   }
