@@ -1,7 +1,7 @@
 // The field splitter and the add-quotes rule of FieldsAndLinesParser.
 //
 // The splitter is on the hot path of every job run, so it does not walk the line cluster by
-// cluster. It finds the positions of the separator's and the quote's first bytes sixteen
+// cluster. It finds the positions of the separator's and the quote's first bytes a block of
 // bytes at a time, and only there asks whether the separator or quote stands as a whole
 // grapheme cluster (a separator followed by a combining mark, or the LF of a CR LF, is text,
 // not a separator). Everything between two occurrences goes into the field as one slice.
@@ -223,9 +223,9 @@ bool isPlainByte(std::string_view text) {
 
 // The splitter for a separator and a quote of one plain byte each (`quote` NUL when there is
 // none), the everyday case: the line's separator and quote bytes are found 64 at a time, and
-// the cluster rules are asked only about a byte with a non-ASCII neighbour. The steps taken
-// at each separator and quote are those of splitWithQuote. This is its state from block to
-// block; the loops below find each block's bytes.
+// the cluster rules are asked only about a byte beside a code point that may hold to it. The
+// steps taken at each separator and quote are those of splitWithQuote. This is its state from
+// block to block; the loops below find each block's bytes.
 template <typename Fields>
 class PlainByteSplit {
  public:
