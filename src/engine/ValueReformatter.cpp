@@ -359,13 +359,16 @@ struct ValueReformatter::State {
   // The trimmed `text` written in the writer's format into `into`; false, with `into` left
   // alone, when it cannot be read. `text` must not lie in `into`.
   bool rewriteInto(std::int64_t kind, Writer& out, std::string_view text, std::string& into) {
+    // An ISO date is remembered by its day, or in `written` when its result is too long for
+    // the day's entry; never in both.
     RememberedIsoDates::Entry* isoDate = kind == AsDate ? out.isoDates.entryOf(text) : nullptr;
+    const bool inTable = isoDate == nullptr || isoDate->state == RememberedIsoDates::Entry::kTooLong;
     if (isoDate != nullptr && isoDate->state == RememberedIsoDates::Entry::kWritten) {
       assignShort(into, isoDate->text());
       return true;
     }
     if (isoDate != nullptr && isoDate->state == RememberedIsoDates::Entry::kUnreadable) return false;
-    if (const auto known = out.written.find(text)) {
+    if (const auto known = inTable ? out.written.find(text) : std::nullopt) {
       if (!known->readable) return false;
       assignShort(into, known->written);
       return true;

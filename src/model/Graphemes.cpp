@@ -119,10 +119,16 @@ icu::BreakIterator* icuIterator(std::string_view text, UText* utext) {
   return iterator.get();
 }
 
-// The code point that ends just before `pos` (pos > 0).
-char32_t codePointBefore(std::string_view text, std::size_t pos) {
+// Where the code point that ends just before `pos` (pos > 0) starts.
+std::size_t codePointStartBefore(std::string_view text, std::size_t pos) {
   std::size_t start = pos - 1;
   while (start > 0 && pos - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+  return start;
+}
+
+// The code point that ends just before `pos` (pos > 0).
+char32_t codePointBefore(std::string_view text, std::size_t pos) {
+  std::size_t start = codePointStartBefore(text, pos);
   return utf8::decode(text, start);
 }
 
@@ -362,9 +368,8 @@ bool isWholeClusterSlow(std::string_view text, std::size_t begin, std::size_t en
     Pair atBegin = Pair::kBreak;
     Pair atEnd = Pair::kBreak;
     if (begin > 0 && static_cast<unsigned char>(text[begin - 1]) >= 0x80) {
-      std::size_t lead = begin - 1;
-      while (lead > 0 && begin - lead < 4 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) --lead;
-      if (mayHold(text, lead, ordinary)) atBegin = pairOf(property(codePointBefore(text, begin)), self);
+      std::size_t lead = codePointStartBefore(text, begin);
+      if (mayHold(text, lead, ordinary)) atBegin = pairOf(property(utf8::decode(text, lead)), self);
     }
     if (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80 && mayHold(text, end, ordinary)) {
       std::size_t next = end;
