@@ -62,8 +62,7 @@ void reformatColumn(benchmark::State& state, const std::vector<std::string>& val
     std::string out;
     std::int64_t line = 0;
     for (const std::string& value : values) {
-      reformatter.reformatInto(out, value, request, ++line, warning);
-      benchmark::DoNotOptimize(out.data());
+      benchmark::DoNotOptimize(reformatter.reformatInto(out, value, request, ++line, warning).data());
     }
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));

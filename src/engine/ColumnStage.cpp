@@ -361,17 +361,19 @@ void ColumnStage::applyStep(Step& step, std::int64_t lineNumber) {
     const ReformatRequest& request = std::get<ReformatRequest>(columnEdit.edit);
     forListedFields(columnEdit.columns, [&](std::size_t i) {
       std::optional<std::string> warning;
-      // The result goes straight into the field's own text, unless an earlier edit left the
-      // value there.
+      // The result goes into the field's own text, unless an earlier edit left the value
+      // there; a date the reformatter remembers, or a value it leaves alone, is not copied.
       std::string& own = changedField(i);
       const std::string_view value = fields_[i];
-      if (value.data() >= own.data() && value.data() <= own.data() + own.size()) {
-        reformatter_.reformatInto(scratch_, value, request, lineNumber, warning);
+      const bool valueIsOwn = value.data() >= own.data() && value.data() <= own.data() + own.size();
+      std::string& into = valueIsOwn ? scratch_ : own;
+      const std::string_view result = reformatter_.reformatInto(into, value, request, lineNumber, warning);
+      if (valueIsOwn && result.data() == scratch_.data()) {
         own.swap(scratch_);
+        fields_[i] = own;
       } else {
-        reformatter_.reformatInto(own, value, request, lineNumber, warning);
+        fields_[i] = result;
       }
-      fields_[i] = own;
       if (warning) warn_(std::move(*warning));
     });
   }

@@ -356,22 +356,20 @@ struct ValueReformatter::State {
     }
   }
 
-  // The trimmed `text` written in the writer's format into `into`; false, with `into` left
-  // alone, when it cannot be read. `text` must not lie in `into`.
-  bool rewriteInto(std::int64_t kind, Writer& out, std::string_view text, std::string& into) {
+  // The trimmed `text` written in the writer's format: a view of the day's entry when the
+  // writer remembers it there, which stays as it is for the writer's life, else of `into`;
+  // nullopt, with `into` left alone, when it cannot be read. `text` must not lie in `into`.
+  std::optional<std::string_view> rewrite(std::int64_t kind, Writer& out, std::string_view text, std::string& into) {
     // An ISO date is remembered by its day, or in `written` when its result is too long for
     // the day's entry; never in both.
     RememberedIsoDates::Entry* isoDate = kind == AsDate ? out.isoDates.entryOf(text) : nullptr;
     const bool inTable = isoDate == nullptr || isoDate->state == RememberedIsoDates::Entry::kTooLong;
-    if (isoDate != nullptr && isoDate->state == RememberedIsoDates::Entry::kWritten) {
-      assignShort(into, isoDate->text());
-      return true;
-    }
-    if (isoDate != nullptr && isoDate->state == RememberedIsoDates::Entry::kUnreadable) return false;
+    if (isoDate != nullptr && isoDate->state == RememberedIsoDates::Entry::kWritten) return isoDate->text();
+    if (isoDate != nullptr && isoDate->state == RememberedIsoDates::Entry::kUnreadable) return std::nullopt;
     if (const auto known = inTable ? out.written.find(text) : std::nullopt) {
-      if (!known->readable) return false;
+      if (!known->readable) return std::nullopt;
       assignShort(into, known->written);
-      return true;
+      return into;
     }
     std::optional<std::string> result;
     std::optional<std::optional<std::string>> known;
@@ -394,9 +392,9 @@ struct ValueReformatter::State {
         RememberedValues::fits(text, result)) {
       out.written.add(text, result);
     }
-    if (!result) return false;
+    if (!result) return std::nullopt;
     into = std::move(*result);
-    return true;
+    return into;
   }
 
   DateEnvironment environment;
@@ -426,33 +424,28 @@ ReformatRequest::ReformatRequest(const OperationRecord& operation)
 std::string ValueReformatter::reformat(std::string_view value, const OperationRecord& operation,
                                        std::int64_t lineNumber, std::optional<std::string>& warning) {
   std::string out;
-  reformatInto(out, value, ReformatRequest(operation), lineNumber, warning);
-  return out;
+  return std::string(reformatInto(out, value, ReformatRequest(operation), lineNumber, warning));
 }
 
-void ValueReformatter::reformatInto(std::string& out, std::string_view value, const ReformatRequest& request,
-                                    std::int64_t lineNumber, std::optional<std::string>& warning) {
+std::string_view ValueReformatter::reformatInto(std::string& out, std::string_view value,
+                                                const ReformatRequest& request, std::int64_t lineNumber,
+                                                std::optional<std::string>& warning) {
   switch (request.kind) {
-    case AsInteger: out = integerText(value); return;
-    case AsNumber: out = numberText(value, request.digits); return;
+    case AsInteger: out = integerText(value); return out;
+    case AsNumber: out = numberText(value, request.digits); return out;
     case AsDate:
     case AsTime:
     case AsDateTime: break;
-    default: out.assign(value); return;
+    default: return value;
   }
   const std::string_view text = trimmed(value);
-  if (text.empty()) {
-    out.assign(value);
-    return;
-  }
+  if (text.empty()) return value;
   auto& writer = state_->writer(request.kind, request.format, request.timeFormat);
-  if (state_->rewriteInto(request.kind, writer, text, out)) return;
+  if (const auto written = state_->rewrite(request.kind, writer, text, out)) return *written;
   warning = localizedFormat(warningFormat(request.kind), {text, lineNumber});
-  if (request.useReplacement) {
-    out = request.replacement;
-  } else {
-    out.assign(value);
-  }
+  if (!request.useReplacement) return value;
+  out = request.replacement;
+  return out;
 }
 
 }  // namespace quarlo

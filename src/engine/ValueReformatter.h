@@ -73,10 +73,12 @@ class ValueReformatter {
   /// operation's use-replacement flag is set.
   std::string reformat(std::string_view value, const OperationRecord& operation, std::int64_t lineNumber,
                        std::optional<std::string>& warning);
-  /// reformat() as `request` asks, into `out`, reusing its storage; `value` must not lie in
-  /// `out`.
-  void reformatInto(std::string& out, std::string_view value, const ReformatRequest& request,
-                    std::int64_t lineNumber, std::optional<std::string>& warning);
+  /// reformat() as `request` asks, without a copy where none is needed: the result is a view
+  /// of `out`, whose storage is reused, of `value` when it stays as it is, or of a date this
+  /// reformatter remembers, which stays as it is for as long as the reformatter lives.
+  /// `value` must not lie in `out`.
+  std::string_view reformatInto(std::string& out, std::string_view value, const ReformatRequest& request,
+                                std::int64_t lineNumber, std::optional<std::string>& warning);
 
  private:
   struct State;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DateTestSupport.h"
 #include "RecordBuilders.h"
 #include "engine/JobLog.h"
 #include "engine/ValueReformatter.h"
@@ -91,6 +92,47 @@ INSTANTIATE_TEST_SUITE_P(Stage, ColumnStageTest, ::testing::Values(
                csvPipeline({columns(351, 2, "p"), replaceColumn("2", 0, "p", "q")}), "a", "a,q"},
     ColumnCase{"no_separator_no_stage",
                csvPipeline({trimColumn("1", 1, "a"), columns(361, 0, "")}, true, ""), "a,b", "a,b"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A date the reformatter remembers becomes the field without a copy: the edits around it
+// must neither change what it remembers nor lose a result written over the value they read.
+OperationRecord reformatDates(std::string columns, std::int64_t format) {
+  return record(op::ReformatColumn, {{K::IntArg2, 1}, {K::IntArg3, format}}, {{K::Arg1, std::move(columns)}});
+}
+
+class ColumnStageDatesTest : public ::testing::TestWithParam<ColumnCase> {};
+
+TEST_P(ColumnStageDatesTest, GivesTheExpectedOutputLineFirstAndWhenRemembered) {
+  const ColumnCase& c = GetParam();
+  const FileSettings settings = FileSettings::fromPipeline(c.pipeline);
+  ValueReformatter reformatter(test::environment("en_US"));
+  JobLog log([] { return std::filesystem::path(); });
+  ColumnStage stage(c.pipeline, settings, reformatter, warningsTo(log));
+  std::vector<std::string> fields;
+  std::string line;
+  for (std::int64_t number = 1; number <= 3; ++number) {
+    stage.process(c.line, number, fields, line);
+    EXPECT_EQ(line, c.expected) << "line " << number;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stage, ColumnStageDatesTest, ::testing::Values(
+    ColumnCase{"reformat", csvPipeline({reformatDates("1", 1)}), "2016-04-15,x", "4/15/16,x"},
+    ColumnCase{"two_columns_one_date", csvPipeline({reformatDates("1-2", 1)}), "2016-04-15,2016-04-15",
+               "4/15/16,4/15/16"},
+    ColumnCase{"replace_reformat_replace",
+               csvPipeline({replaceColumn("1", 0, "-04-", "-05-"), reformatDates("1", 1),
+                            replaceColumn("1", 0, "/", ".")}),
+               "2016-04-15", "5.15.16"},
+    ColumnCase{"reformat_then_replace", csvPipeline({reformatDates("1", 1), replaceColumn("1", 0, "/", ".")}),
+               "2016-04-15", "4.15.16"},
+    ColumnCase{"reformat_then_trim", csvPipeline({reformatDates("1", 1), trimColumn("1", 3, "/")}), "2016-04-15",
+               "41516"},
+    ColumnCase{"reformat_twice", csvPipeline({reformatDates("1", 4), reformatDates("1", 1)}), "2016-04-15",
+               "4/15/16"},
+    ColumnCase{"unreadable_kept", csvPipeline({replaceColumn("1", 0, "x", "y"), reformatDates("1", 1)}), "x-date",
+               "y-date"},
+    ColumnCase{"blank_kept", csvPipeline({reformatDates("1", 1)}), " ,x", " ,x"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ColumnStageExpected, RecordsTheRawFieldsBroughtToTheFirstInitialCount) {
