@@ -360,9 +360,13 @@ void ColumnStage::applyStep(Step& step, std::int64_t lineNumber) {
   } else {
     const ReformatRequest& request = std::get<ReformatRequest>(columnEdit.edit);
     forListedFields(columnEdit.columns, [&](std::size_t i) {
+      if (const auto remembered = reformatter_.remembered(fields_[i], request)) {
+        fields_[i] = *remembered;
+        return;
+      }
       std::optional<std::string> warning;
       // The result goes into the field's own text, unless an earlier edit left the value
-      // there; a date the reformatter remembers, or a value it leaves alone, is not copied.
+      // there; a value the reformatter leaves alone is not copied.
       std::string& own = changedField(i);
       const std::string_view value = fields_[i];
       const bool valueIsOwn = value.data() >= own.data() && value.data() <= own.data() + own.size();
