@@ -29,7 +29,12 @@ icu::UnicodeString withPlainBlanks(const icu::UnicodeString& text) {
 }
 
 bool hasNoBreakSpace(const icu::UnicodeString& text) {
-  return text.indexOf(static_cast<UChar>(0x202F)) >= 0 || text.indexOf(static_cast<UChar>(0x00A0)) >= 0;
+  // One pass without library calls: every attempt of a cascade asks this of its text.
+  const char16_t* units = text.getBuffer();
+  for (int32_t i = 0; i < text.length(); ++i) {
+    if (units[i] == 0x202F || units[i] == 0x00A0) return true;
+  }
+  return false;
 }
 
 // The year, month and day of a text of four ASCII digits, a hyphen, one or two digits, a
@@ -68,6 +73,10 @@ DateFormatter::DateFormatter(const DateEnvironment& environment) : locale_(envir
   format_ = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(), locale_, status);
   format_->setTimeZone(*zone_);
   format_->setLenient(false);
+
+  // ICU writes a point in time by cloning its calendar, zone and all, for every call; the
+  // formatter writes through a calendar of its own, a copy of that one made once.
+  formatCalendar_.reset(format_->getCalendar()->clone());
 
   status = U_ZERO_ERROR;
   parseCalendar_.reset(icu::Calendar::createInstance(zone_->clone(), locale_, status));
@@ -117,6 +126,8 @@ void DateFormatter::setPattern(const icu::UnicodeString& pattern) {
 
 void DateFormatter::foldReadingPattern() {
   readingPattern_ = hasNoBreakSpace(pattern_) ? withPlainBlanks(pattern_) : pattern_;
+  static const icu::UnicodeString isoDatePattern(u"yyyy-M-d");
+  readsIsoPattern_ = readingPattern_ == isoDatePattern;
 }
 
 // A formatter is reconfigured for every attempt of a reading cascade, and most attempts are
@@ -135,10 +146,11 @@ std::optional<DatePoint> DateFormatter::parse(const icu::UnicodeString& text) {
   // set the calendar's year, month and day from the digits and nothing else, so they are set
   // directly, at a fraction of the cost (the calendar still refuses a day its month lacks).
   // Only in the Gregorian calendar, where the digits mean just that.
-  if (readsIsoDigits_ && readingPattern_ == u"yyyy-M-d") {
+  if (readsIsoDigits_ && readsIsoPattern_) {
     if (const auto fields = isoDigits(text)) return pointOf((*fields)[0], (*fields)[1], (*fields)[2]);
   }
-  const icu::UnicodeString read = hasNoBreakSpace(text) ? withPlainBlanks(text) : text;
+  icu::UnicodeString folded;
+  const icu::UnicodeString& read = hasNoBreakSpace(text) ? (folded = withPlainBlanks(text)) : text;
   if (!patternMayRead(readingPattern_, read)) return std::nullopt;
   use(readingPattern_);
   resetParseCalendar();
@@ -173,7 +185,11 @@ std::optional<DatePoint> DateFormatter::parsedPoint() {
 
 void DateFormatter::format(DatePoint point, icu::UnicodeString& out) {
   use(pattern_);
-  format_->format(point, out);
+  UErrorCode status = U_ZERO_ERROR;
+  formatCalendar_->setTime(point, status);
+  if (U_FAILURE(status)) return;
+  icu::FieldPosition position(icu::FieldPosition::DONT_CARE);
+  format_->format(*formatCalendar_, out, position);
 }
 
 std::string DateFormatter::format(DatePoint point) {

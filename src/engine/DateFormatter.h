@@ -83,10 +83,12 @@ class DateFormatter {
   bool customPattern_ = false;
   icu::UnicodeString pattern_;
   icu::UnicodeString readingPattern_;  // pattern_ with plain blanks for its no-break spaces
+  bool readsIsoPattern_ = false;        // readingPattern_ is "yyyy-M-d"
   icu::Locale locale_;
   std::unique_ptr<icu::TimeZone> zone_;
   std::unique_ptr<icu::SimpleDateFormat> format_;
   icu::UnicodeString applied_;  // the pattern format_ holds
+  std::unique_ptr<icu::Calendar> formatCalendar_;  // set to each point written
   std::unique_ptr<icu::Calendar> parseCalendar_;  // reset to the default day before each parse
   bool readsIsoDigits_ = false;  // the Gregorian calendar: see parse()
   std::array<std::optional<icu::UnicodeString>, 16> stylePatterns_;  // [date * 4 + time]

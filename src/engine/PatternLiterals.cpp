@@ -1,7 +1,5 @@
 #include "engine/PatternLiterals.h"
 
-#include <vector>
-
 #include <unicode/uchar.h>
 
 namespace quarlo {
@@ -20,9 +18,21 @@ bool isPatternSpace(UChar32 c) {
 // White space as the parse accepts it in the text for a run of it in the pattern.
 bool isTextSpace(UChar32 c) { return c < 0x80 ? isAsciiSpace(c) : u_isUWhiteSpace(c) || isPatternSpace(c); }
 
+// White space is all in the Basic Multilingual Plane, so the text is looked at unit by unit:
+// a surrogate is never taken for it.
 bool hasTextSpace(const icu::UnicodeString& text) {
-  for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
-    if (isTextSpace(text.char32At(i))) return true;
+  const char16_t* units = text.getBuffer();
+  for (int32_t i = 0; i < text.length(); ++i) {
+    if (isTextSpace(units[i])) return true;
+  }
+  return false;
+}
+
+// text.indexOf(c) >= 0 without a library call: date texts are a few characters long.
+bool contains(const icu::UnicodeString& text, char16_t c) {
+  const char16_t* units = text.getBuffer();
+  for (int32_t i = 0; i < text.length(); ++i) {
+    if (units[i] == c) return true;
   }
   return false;
 }
@@ -32,16 +42,20 @@ bool hasTextSpace(const icu::UnicodeString& text) {
 bool patternMayRead(const icu::UnicodeString& pattern, const icu::UnicodeString& text) {
   // Literal text after the last field is not required: the parse accepts a text that ends
   // inside it ("2016年4月15" for "y年M月d日"). Literal text before a field is, because a field
-  // never matches nothing. So the literals seen are held until a field follows them.
-  std::vector<char16_t> pending;
-  bool pendingSpace = false;
+  // never matches nothing. So what the literals seen lack is held until a field follows them.
+  bool pendingMissing = false;  // a literal character since the last field is not in the text
+  bool pendingSpace = false;    // white space since the last field
   bool quoted = false;
+  int textHasSpace = -1;        // found out at the first need
+  const auto literal = [&](char16_t c) {
+    if (!pendingMissing && !contains(text, c)) pendingMissing = true;
+  };
   const auto fieldFollows = [&] {
-    for (const char16_t c : pending) {
-      if (text.indexOf(c) < 0) return false;
+    if (pendingMissing) return false;
+    if (pendingSpace) {
+      if (textHasSpace < 0) textHasSpace = hasTextSpace(text) ? 1 : 0;
+      if (textHasSpace == 0) return false;
     }
-    if (pendingSpace && !hasTextSpace(text)) return false;
-    pending.clear();
     pendingSpace = false;
     return true;
   };
@@ -50,7 +64,7 @@ bool patternMayRead(const icu::UnicodeString& pattern, const icu::UnicodeString&
     if (c == u'\'') {
       // A doubled quote is a literal quote, inside quoted text or out of it.
       if (i + 1 < pattern.length() && pattern.charAt(i + 1) == u'\'') {
-        pending.push_back(u'\'');
+        literal(u'\'');
         ++i;
       } else {
         quoted = !quoted;
@@ -60,7 +74,7 @@ bool patternMayRead(const icu::UnicodeString& pattern, const icu::UnicodeString&
     } else if (isPatternSpace(c)) {
       pendingSpace = true;
     } else {
-      pending.push_back(c);
+      literal(c);
     }
   }
   return true;
