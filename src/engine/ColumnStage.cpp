@@ -138,9 +138,17 @@ struct WideChunk {
   return {_mm512_maskz_loadu_epi8(present, text.data() + pos), present, length};
 }
 
-// copyField 64 bytes at a time, with no branch on the length of a short field. Each chunk
-// is stored whole, its last bytes zero: `out` has room for 64 bytes past the field.
+// copyField 64 bytes at a time, with no branch on the length within a chunk. Each chunk is
+// stored whole, its last bytes zero: `out` has room for 64 bytes past the field. A field of
+// up to 16 bytes, as most are, is loaded by a 16-byte mask: a load by mask does not read the
+// bytes it leaves out, but it still fetches their cache line, and a field that lies apart
+// from its line (a date the reformatter remembers) would cost a second line from memory.
 [[QUARLO_WIDE_BYTES]] inline char* copyFieldWide(char* out, std::string_view text) {
+  if (text.size() <= 16) {
+    const auto present = static_cast<__mmask16>(_bzhi_u32(0xFFFF, static_cast<unsigned>(text.size())));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_maskz_loadu_epi8(present, text.data()));
+    return out + text.size();
+  }
   for (std::size_t pos = 0; pos < text.size(); pos += 64) {
     _mm512_storeu_si512(out + pos, wideChunk(text, pos).bytes);
   }

@@ -1,11 +1,15 @@
-// What a date writer wrote for the ISO dates (yyyy-mm-dd) it met, by day. A date column
-// mostly holds such texts, each day a few times over, and the table of all remembered values,
-// hashed, is spread over half a megabyte that every lookup misses in the cache, on every thread
-// of a run. Indexed by the day instead, the entries of a column's years lie together in
-// calendar order, a few kilobytes a year, and a lookup reads the digits and one entry.
+// What the writers of one output format wrote for the ISO dates (yyyy-mm-dd) they met, by
+// day, kept once for all the threads of a run. A date column mostly holds such texts, each
+// day a few times over, and a table of all remembered values, hashed, is spread over half a
+// megabyte that every lookup misses in the cache. Indexed by the day instead, the entries of a
+// column's years lie together in calendar order, a few kilobytes a year, and a lookup reads the
+// digits and one entry. An entry is written once, by the thread that claims it first, and is
+// read without a lock: the threads of a run would otherwise each ask a locked table for every
+// date they meet for the first time, all at once at the start.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,46 +21,71 @@ namespace quarlo {
 class RememberedIsoDates {
  public:
   /// What is known of one ISO date's text.
-  struct Entry {
-    enum State : std::uint8_t { kUnknown, kWritten, kUnreadable, kTooLong };
-    State state = kUnknown;
-    std::uint8_t length = 0;
-    char written[14] = {};  // what the writer wrote, when kWritten
+  class Entry {
+   public:
+    enum State : std::uint8_t { kUnknown, kClaimed, kWritten, kUnreadable, kTooLong };
 
-    std::string_view text() const { return {written, length}; }
-    /// Keeps `result` (nullopt: the text could not be read); kTooLong when it does not fit.
-    void keep(const std::optional<std::string_view>& result) {
-      if (!result) {
-        state = kUnreadable;
-      } else if (result->size() > sizeof written) {
-        state = kTooLong;
-      } else {
-        state = kWritten;
-        length = static_cast<std::uint8_t>(result->size());
-        result->copy(written, result->size());
-      }
-    }
+    /// kClaimed while a thread fills the entry; once kWritten, text() stays as it is.
+    State state() const { return state_.load(std::memory_order_acquire); }
+    /// What the writer wrote, when kWritten.
+    std::string_view text() const { return {written_, length_}; }
+
+   private:
+    friend class RememberedIsoDates;
+    std::atomic<State> state_{kUnknown};
+    std::uint8_t length_ = 0;
+    char written_[14] = {};
   };
 
-  /// The entry of `text` when it is an ISO date of the years 1900 to 2155 (four ASCII digits,
-  /// a hyphen, a month 01 to 12, a hyphen, a day 01 to 31), else null.
-  Entry* entryOf(std::string_view text) {
-    const auto day = dayOf(text);
-    if (!day) return nullptr;
-    std::unique_ptr<Year>& entries = years_[day->year];
-    if (!entries) entries = std::make_unique<Year>();
-    return &(*entries)[day->inYear];
+  RememberedIsoDates() = default;
+  RememberedIsoDates(const RememberedIsoDates&) = delete;
+  RememberedIsoDates& operator=(const RememberedIsoDates&) = delete;
+  ~RememberedIsoDates() {
+    for (std::atomic<Year*>& year : years_) delete year.load(std::memory_order_relaxed);
   }
 
-  /// entryOf() without making an entry: null also when no date of the year was met.
+  /// Whether `text` is an ISO date kept here: one of the years 1900 to 2155 (four ASCII
+  /// digits, a hyphen, a month 01 to 12, a hyphen, a day 01 to 31).
+  static bool isIsoDate(std::string_view text) { return dayOf(text).has_value(); }
+
+  /// Whether `result` fits an entry; a longer one is kept elsewhere, and the entry says so.
+  static bool fits(std::string_view result) { return result.size() <= sizeof Entry::written_; }
+
+  /// The entry of `text`, or null when it is no ISO date kept here or nothing of its year was
+  /// kept yet.
   const Entry* find(std::string_view text) const {
     const auto day = dayOf(text);
     if (!day) return nullptr;
-    const std::unique_ptr<Year>& entries = years_[day->year];
-    return entries ? &(*entries)[day->inYear] : nullptr;
+    const Year* year = years_[day->year].load(std::memory_order_acquire);
+    return year != nullptr ? &(*year)[day->inYear] : nullptr;
+  }
+
+  /// Keeps what was written for the ISO date `text` (nullopt: it could not be read; a result
+  /// that does not fit gives kTooLong), unless another thread keeps it first. Nothing for a
+  /// text that is no ISO date kept here.
+  void keep(std::string_view text, const std::optional<std::string_view>& result) {
+    const auto day = dayOf(text);
+    if (!day) return;
+    Entry& entry = yearOf(day->year)[day->inYear];
+    Entry::State expected = Entry::kUnknown;
+    if (!entry.state_.compare_exchange_strong(expected, Entry::kClaimed, std::memory_order_relaxed)) return;
+    Entry::State kept = Entry::kUnreadable;
+    if (result && !fits(*result)) {
+      kept = Entry::kTooLong;
+    } else if (result) {
+      kept = Entry::kWritten;
+      entry.length_ = static_cast<std::uint8_t>(result->size());
+      result->copy(entry.written_, result->size());
+    }
+    entry.state_.store(kept, std::memory_order_release);
   }
 
  private:
+  static_assert(sizeof(Entry) == 16);
+  static constexpr unsigned kFirstYear = 1900;
+  static constexpr unsigned kYears = 256;
+  using Year = std::array<Entry, 12 * 31>;  // made when a date of the year is first kept
+
   struct Day {
     unsigned year;    // from kFirstYear
     unsigned inYear;  // 31 to a month
@@ -80,10 +109,18 @@ class RememberedIsoDates {
     return Day{year - kFirstYear, (month - 1) * 31 + day - 1};
   }
 
-  static constexpr unsigned kFirstYear = 1900;
-  static constexpr unsigned kYears = 256;
-  using Year = std::array<Entry, 12 * 31>;  // made when a year is first met
-  std::array<std::unique_ptr<Year>, kYears> years_;
+  // The entries of `year`, made by the first thread that needs them.
+  Year& yearOf(unsigned year) {
+    Year* entries = years_[year].load(std::memory_order_acquire);
+    if (entries != nullptr) return *entries;
+    auto made = std::make_unique<Year>();
+    if (years_[year].compare_exchange_strong(entries, made.get(), std::memory_order_acq_rel)) {
+      return *made.release();
+    }
+    return *entries;  // another thread's, which it made meanwhile
+  }
+
+  std::array<std::atomic<Year*>, kYears> years_{};
 };
 
 }  // namespace quarlo

@@ -300,19 +300,31 @@ void SharedDateValues::add(const std::string& key, const std::optional<std::stri
   if (shard.values.size() < kMostValuesPerShard) shard.values.emplace(key, written);
 }
 
+RememberedIsoDates& SharedDateValues::isoDates(const std::string& writerKey) {
+  const std::lock_guard lock(isoDatesMutex_);
+  std::unique_ptr<RememberedIsoDates>& dates = isoDates_[writerKey];
+  if (!dates) dates = std::make_unique<RememberedIsoDates>();
+  return *dates;
+}
+
 struct ValueReformatter::State {
   using WriterKey = std::tuple<std::int64_t, std::int64_t, std::int64_t>;  // kind, format, time format
 
   // One output format of dates: the writing formatter and the values already written with it.
   struct Writer {
-    Writer(const DateEnvironment& environment, const WriterKey& key)
+    Writer(const DateEnvironment& environment, const WriterKey& key, SharedDateValues* shared)
         : formatter(environment),
           sharedPrefix(std::to_string(std::get<0>(key)) + "," + std::to_string(std::get<1>(key)) + "," +
-                       std::to_string(std::get<2>(key)) + ":") {}
+                       std::to_string(std::get<2>(key)) + ":"),
+          ownIsoDates(shared != nullptr ? nullptr : std::make_unique<RememberedIsoDates>()),
+          isoDates(shared != nullptr ? shared->isoDates(sharedPrefix) : *ownIsoDates) {}
     DateFormatter formatter;
     RememberedValues written;
-    RememberedIsoDates isoDates;  // ISO dates are remembered here rather than in `written`
-    std::string sharedPrefix;     // what the writer's keys in the shared values start with
+    std::string sharedPrefix;  // what the writer's keys in the shared values start with
+    std::unique_ptr<RememberedIsoDates> ownIsoDates;  // when there are no shared values
+    // ISO dates are remembered here, for every thread that shares the values, rather than in
+    // `written` or the shared values, unless their result is too long for the day's entry.
+    RememberedIsoDates& isoDates;
   };
 
   State(DateEnvironment env, SharedDateValues* sharedValues) : environment(std::move(env)), shared(sharedValues) {}
@@ -336,7 +348,7 @@ struct ValueReformatter::State {
     const auto [kind, format, timeFormat] = key;
     auto found = writers.find(key);
     if (found != writers.end()) return *found->second;
-    auto made = std::make_unique<Writer>(environment, key);
+    auto made = std::make_unique<Writer>(environment, key, shared);
     if (kind == AsTime) {
       configureTimeFormatter(made->formatter, format);
     } else {
@@ -357,44 +369,50 @@ struct ValueReformatter::State {
   }
 
   // The trimmed `text` written in the writer's format: a view of the day's entry when the
-  // writer remembers it there, which stays as it is for the writer's life, else of `into`;
+  // writers remember it there, which stays as it is for the writer's life, else of `into`;
   // nullopt, with `into` left alone, when it cannot be read. `text` must not lie in `into`.
   std::optional<std::string_view> rewrite(std::int64_t kind, Writer& out, std::string_view text, std::string& into) {
-    // An ISO date is remembered by its day, or in `written` when its result is too long for
-    // the day's entry; never in both.
-    RememberedIsoDates::Entry* isoDate = kind == AsDate ? out.isoDates.entryOf(text) : nullptr;
-    const bool inTable = isoDate == nullptr || isoDate->state == RememberedIsoDates::Entry::kTooLong;
-    if (isoDate != nullptr && isoDate->state == RememberedIsoDates::Entry::kWritten) return isoDate->text();
-    if (isoDate != nullptr && isoDate->state == RememberedIsoDates::Entry::kUnreadable) return std::nullopt;
-    if (const auto known = inTable ? out.written.find(text) : std::nullopt) {
+    using Entry = RememberedIsoDates::Entry;
+    // An ISO date is remembered by its day; in the tables only when its result is too long for
+    // the day's entry.
+    const bool isoDate = kind == AsDate && RememberedIsoDates::isIsoDate(text);
+    const Entry* entry = isoDate ? out.isoDates.find(text) : nullptr;
+    const Entry::State state = entry != nullptr ? entry->state() : Entry::kUnknown;
+    if (state == Entry::kWritten) return entry->text();
+    if (state == Entry::kUnreadable) return std::nullopt;
+    const bool mayBeInTables = !isoDate || state == Entry::kTooLong;
+    if (const auto known = mayBeInTables ? out.written.find(text) : std::nullopt) {
       if (!known->readable) return std::nullopt;
       assignShort(into, known->written);
       return into;
     }
+    std::optional<std::optional<std::string>> shareable;
+    if (mayBeInTables && shared != nullptr) shareable = shared->find(sharedKeyOf(out, text));
+    const bool fromShared = shareable.has_value();
     std::optional<std::string> result;
-    std::optional<std::optional<std::string>> known;
-    if (shared != nullptr) {
-      sharedKey.assign(out.sharedPrefix);
-      sharedKey.append(text);
-      known = shared->find(sharedKey);
-    }
-    if (known) {
-      result = std::move(*known);
+    if (fromShared) {
+      result = std::move(*shareable);
     } else {
       if (const auto point = read(kind, text)) result = out.formatter.format(*point);
-      if (shared != nullptr) shared->add(sharedKey, result);
+      if (isoDate) out.isoDates.keep(text, result ? std::optional<std::string_view>(*result) : std::nullopt);
     }
-    if (isoDate != nullptr) {
-      isoDate->keep(result ? std::optional<std::string_view>(*result) : std::nullopt);
-    }
-    if ((isoDate == nullptr || isoDate->state == RememberedIsoDates::Entry::kTooLong) &&
-        out.written.size() < kMaxRememberedValues && text.size() <= kMaxRememberedLength &&
-        RememberedValues::fits(text, result)) {
-      out.written.add(text, result);
+    if (!isoDate || (result && !RememberedIsoDates::fits(*result))) {
+      if (shared != nullptr && !fromShared) shared->add(sharedKeyOf(out, text), result);
+      if (out.written.size() < kMaxRememberedValues && text.size() <= kMaxRememberedLength &&
+          RememberedValues::fits(text, result)) {
+        out.written.add(text, result);
+      }
     }
     if (!result) return std::nullopt;
     into = std::move(*result);
     return into;
+  }
+
+  // The key of `text` written by `out` in the shared values, in storage reused for every key.
+  const std::string& sharedKeyOf(const Writer& out, std::string_view text) {
+    sharedKey.assign(out.sharedPrefix);
+    sharedKey.append(text);
+    return sharedKey;
   }
 
   DateEnvironment environment;
@@ -432,7 +450,7 @@ std::optional<std::string_view> ValueReformatter::remembered(std::string_view va
   if (request.kind != AsDate) return std::nullopt;
   const RememberedIsoDates::Entry* isoDate =
       state_->writer(request.kind, request.format, request.timeFormat).isoDates.find(trimmed(value));
-  if (isoDate == nullptr || isoDate->state != RememberedIsoDates::Entry::kWritten) return std::nullopt;
+  if (isoDate == nullptr || isoDate->state() != RememberedIsoDates::Entry::kWritten) return std::nullopt;
   return isoDate->text();
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <unordered_map>
 
 #include "engine/DateEnvironment.h"
+#include "engine/RememberedIsoDates.h"
 #include "model/OperationRecord.h"
 
 namespace quarlo {
@@ -29,6 +31,8 @@ class SharedDateValues {
   /// Keeps what was written for `key`; a key already kept keeps its first result (every
   /// thread gets the same result for it anyway).
   void add(const std::string& key, const std::optional<std::string>& written);
+  /// The ISO dates written in the output format that `writerKey` names, for all threads.
+  RememberedIsoDates& isoDates(const std::string& writerKey);
 
  private:
   // Every thread asks for each value it meets for the first time, most of them at the start
@@ -42,6 +46,8 @@ class SharedDateValues {
   };
   Shard& shardOf(const std::string& key) const;
   mutable std::array<Shard, kShards> shards_;
+  std::mutex isoDatesMutex_;  // asked once by each writer
+  std::map<std::string, std::unique_ptr<RememberedIsoDates>> isoDates_;
 };
 
 /// What one Reformat Column operation asks, read from its record once rather than for
@@ -60,7 +66,8 @@ struct ReformatRequest {
 class ValueReformatter {
  public:
   /// Dates are read and written in `environment`'s locale and time zone. With `shared`,
-  /// values are first looked for there and what this reformatter reads is kept there too.
+  /// values are first looked for there and what this reformatter reads is kept there too;
+  /// `shared` must outlive the reformatter.
   explicit ValueReformatter(DateEnvironment environment = DateEnvironment::current(),
                             SharedDateValues* shared = nullptr);
   ~ValueReformatter();

@@ -31,12 +31,14 @@ inline bool hasSsse3() {
 #endif
 }
 
-/// AVX-512 on bytes, with BMI2 for the masks: 64 bytes per instruction, and loads of fewer
-/// bytes by mask, which never touch the bytes left out, so a text's last bytes need no copy.
+/// AVX-512 on bytes, in vectors of 64 and (VL) of 16 bytes, with BMI2 for the masks: 64 bytes
+/// per instruction, and loads of fewer bytes by mask, which never read the bytes left out, so
+/// a text's last bytes need no copy.
 inline bool hasWideBytes() {
 #if defined(__x86_64__)
   static const bool supported = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                                __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+                                __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2") &&
+                                __builtin_cpu_supports("popcnt");
   return supported && wideBytesAllowed.load(std::memory_order_relaxed);
 #else
   return false;
@@ -46,4 +48,4 @@ inline bool hasWideBytes() {
 }  // namespace quarlo::cpu
 
 // The target of a function written for hasWideBytes().
-#define QUARLO_WIDE_BYTES gnu::target("avx512f,avx512bw,bmi,bmi2,popcnt")
+#define QUARLO_WIDE_BYTES gnu::target("avx512f,avx512bw,avx512vl,bmi,bmi2,popcnt")
