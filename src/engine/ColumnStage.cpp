@@ -217,7 +217,12 @@ ColumnStage::ColumnStage(const std::vector<OperationRecord>& pipeline, const Fil
                                                    record.textValue(RecordKey::Arg2),
                                                    record.textValue(RecordKey::Arg3), caseSensitive)});
         break;
-      case op::ReformatColumn: steps_.emplace_back(ColumnEdit{columnList(record), ReformatRequest(record)}); break;
+      case op::ReformatColumn: {
+        ReformatRequest request(record);
+        const RememberedIsoDates* dates = reformatter_.rememberedDates(request);
+        steps_.emplace_back(ColumnEdit{columnList(record), Reformat{std::move(request), dates}});
+        break;
+      }
       case op::SetInitialNumberOfColumns:
         steps_.emplace_back(SetColumns{record.intValue(RecordKey::IntArg1, 0), record.textValue(RecordKey::Arg1)});
         break;
@@ -366,11 +371,17 @@ void ColumnStage::applyStep(Step& step, std::int64_t lineNumber) {
       if (replace->replaceInto(fields_[i], scratch_)) keepChanged(i, scratch_);
     });
   } else {
-    const ReformatRequest& request = std::get<ReformatRequest>(columnEdit.edit);
+    const Reformat& reformat = std::get<Reformat>(columnEdit.edit);
+    const ReformatRequest& request = reformat.request;
     forListedFields(columnEdit.columns, [&](std::size_t i) {
-      if (const auto remembered = reformatter_.remembered(fields_[i], request)) {
-        fields_[i] = *remembered;
-        return;
+      // Most fields of a date column are dates met before: they are looked up here, with no
+      // call, and become the text the reformatter wrote for them.
+      if (reformat.rememberedDates != nullptr) {
+        const RememberedIsoDates::Entry* date = reformat.rememberedDates->find(fields_[i]);
+        if (date != nullptr && date->state() == RememberedIsoDates::Entry::kWritten) {
+          fields_[i] = date->text();
+          return;
+        }
       }
       std::optional<std::string> warning;
       // The result goes into the field's own text, unless an earlier edit left the value

@@ -6,8 +6,9 @@
 //
 // Everything fixed for the file (column lists, patterns, groups, the rearrange list) is read
 // once when the stage is made. Per line the fields are views: into the line, into the
-// splitter's storage, into the stage's own buffers for fields an edit changed, or into a
-// record's text; a field is copied only when an edit changes it, and the output line is put
+// splitter's storage, into the stage's own buffers for fields an edit changed, into a
+// record's text, or into the dates the reformatter remembers; a field is copied only when an
+// edit changes it in a way not remembered, and the output line is put
 // together (and quoted) straight from the views. Buffers are reused from line to line.
 #pragma once
 
@@ -64,9 +65,13 @@ class ColumnStage {
   std::vector<ColumnEntry> expectedColumns(std::string_view rawLine) const;
 
  private:
+  struct Reformat {
+    ReformatRequest request;
+    const RememberedIsoDates* rememberedDates;  // the reformatter's, for dates; else null
+  };
   struct ColumnEdit {
     IndexSet columns;
-    std::variant<TextTrim, TextReplace, ReformatRequest> edit;
+    std::variant<TextTrim, TextReplace, Reformat> edit;
   };
   struct SetColumns {
     std::int64_t count;

@@ -445,13 +445,9 @@ std::string ValueReformatter::reformat(std::string_view value, const OperationRe
   return std::string(reformatInto(out, value, ReformatRequest(operation), lineNumber, warning));
 }
 
-std::optional<std::string_view> ValueReformatter::remembered(std::string_view value,
-                                                             const ReformatRequest& request) {
-  if (request.kind != AsDate) return std::nullopt;
-  const RememberedIsoDates::Entry* isoDate =
-      state_->writer(request.kind, request.format, request.timeFormat).isoDates.find(trimmed(value));
-  if (isoDate == nullptr || isoDate->state() != RememberedIsoDates::Entry::kWritten) return std::nullopt;
-  return isoDate->text();
+const RememberedIsoDates* ValueReformatter::rememberedDates(const ReformatRequest& request) {
+  if (request.kind != AsDate) return nullptr;
+  return &state_->writer(request.kind, request.format, request.timeFormat).isoDates;
 }
 
 std::string_view ValueReformatter::reformatInto(std::string& out, std::string_view value,

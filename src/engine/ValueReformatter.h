@@ -80,10 +80,12 @@ class ValueReformatter {
   /// operation's use-replacement flag is set.
   std::string reformat(std::string_view value, const OperationRecord& operation, std::int64_t lineNumber,
                        std::optional<std::string>& warning);
-  /// What reformatInto() gives `value` when it is a date this reformatter has written before
-  /// and remembers for as long as it lives, at the cost of a look-up; nullopt for any other
-  /// value, which reformatInto() reads. Most fields of a date column are such dates.
-  std::optional<std::string_view> remembered(std::string_view value, const ReformatRequest& request);
+  /// The ISO dates (yyyy-mm-dd) written as `request` asks, by this reformatter and those it
+  /// shares values with, kept for as long as it lives; null unless `request` asks for dates.
+  /// A value that is exactly one of them (and so trims to itself), with its entry written,
+  /// reformats as the entry's text: most fields of a date column are such dates, and a caller
+  /// that looks them up itself saves a call for each.
+  const RememberedIsoDates* rememberedDates(const ReformatRequest& request);
   /// reformat() as `request` asks, without a copy where none is needed: the result is a view
   /// of `out`, whose storage is reused, of `value` when it stays as it is, or of a date this
   /// reformatter remembers, which stays as it is for as long as the reformatter lives.
