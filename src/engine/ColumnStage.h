@@ -8,8 +8,8 @@
 // once when the stage is made. Per line the fields are views: into the line, into the
 // splitter's storage, into the stage's own buffers for fields an edit changed, into a
 // record's text, or into the dates the reformatter remembers; a field is copied only when an
-// edit changes it in a way not remembered, and the output line is put
-// together (and quoted) straight from the views. Buffers are reused from line to line.
+// edit makes a text that is not kept elsewhere already, and the output line is put together
+// (and quoted) straight from the views. Buffers are reused from line to line.
 #pragma once
 
 #include <cstdint>

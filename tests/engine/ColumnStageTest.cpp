@@ -132,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Stage, ColumnStageDatesTest, ::testing::Values(
                "4/15/16"},
     ColumnCase{"unreadable_kept", csvPipeline({replaceColumn("1", 0, "x", "y"), reformatDates("1", 1)}), "x-date",
                "y-date"},
+    ColumnCase{"padded_date_trimmed", csvPipeline({reformatDates("1", 1)}), " 2016-04-15\t,x", "4/15/16,x"},
     ColumnCase{"blank_kept", csvPipeline({reformatDates("1", 1)}), " ,x", " ,x"}),
     [](const auto& info) { return std::string(info.param.name); });
 
