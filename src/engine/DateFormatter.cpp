@@ -1,8 +1,11 @@
 #include "engine/DateFormatter.h"
 
 #include <unicode/datefmt.h>
+#include <unicode/dtfmtsym.h>
+#include <unicode/uchar.h>
 #include <unicode/timezone.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/PatternLiterals.h"
@@ -37,32 +40,32 @@ bool hasNoBreakSpace(const icu::UnicodeString& text) {
   return false;
 }
 
-// The year, month and day of a text of four ASCII digits, a hyphen, one or two digits, a
-// hyphen and one or two digits, with a month from 1 to 12 and a day from 1 to 31; nullopt for
-// any other text.
-std::optional<std::array<int, 3>> isoDigits(const icu::UnicodeString& text) {
-  const int n = text.length();
-  if (n < 8 || n > 10) return std::nullopt;
-  const auto digit = [&text](int at) { return text.charAt(at) >= u'0' && text.charAt(at) <= u'9'; };
-  const auto number = [&](int from, int to) {
-    int value = 0;
-    for (int at = from; at < to; ++at) value = value * 10 + (text.charAt(at) - u'0');
-    return value;
-  };
-  for (int at = 0; at < 4; ++at) {
-    if (!digit(at)) return std::nullopt;
+// Whether `pattern` has an AM/PM field: an unquoted "a".
+bool hasMarkerField(const icu::UnicodeString& pattern) {
+  bool quoted = false;
+  for (int32_t i = 0; i < pattern.length(); ++i) {
+    const char16_t c = pattern.charAt(i);
+    if (c == u'\'') quoted = !quoted;  // a doubled quote toggles twice
+    if (!quoted && c == u'a') return true;
   }
-  if (text.charAt(4) != u'-') return std::nullopt;
-  int at = 5;
-  while (at < n && at < 7 && digit(at)) ++at;
-  if (at == 5 || at >= n || text.charAt(at) != u'-') return std::nullopt;
-  const int monthEnd = at++;
-  const int dayStart = at;
-  while (at < n && at < dayStart + 2 && digit(at)) ++at;
-  if (at == dayStart || at != n) return std::nullopt;
-  const std::array<int, 3> fields{number(0, 4), number(5, monthEnd), number(dayStart, n)};
-  if (fields[1] < 1 || fields[1] > 12 || fields[2] < 1 || fields[2] > 31) return std::nullopt;
-  return fields;
+  return false;
+}
+
+bool hasLetter(const icu::UnicodeString& text) {
+  for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
+    if (u_isalpha(text.char32At(i))) return true;
+  }
+  return false;
+}
+
+// Whether `text` may hold a letter: any unit outside ASCII may belong to one.
+bool mayHaveLetter(const icu::UnicodeString& text) {
+  const char16_t* units = text.getBuffer();
+  for (int32_t i = 0; i < text.length(); ++i) {
+    const char16_t c = units[i];
+    if (c >= 0x80 || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -84,7 +87,11 @@ DateFormatter::DateFormatter(const DateEnvironment& environment) : locale_(envir
 
   // Outside the Gregorian calendar a parse may do more with a month number (the Hebrew
   // calendar moves the months after a leap month).
-  readsIsoDigits_ = std::strcmp(parseCalendar_->getType(), "gregorian") == 0;
+  gregorian_ = std::strcmp(parseCalendar_->getType(), "gregorian") == 0;
+
+  int32_t markerCount = 0;
+  const icu::UnicodeString* markers = format_->getDateFormatSymbols()->getAmPmStrings(markerCount);
+  markersHaveLetters_ = markerCount > 0 && std::all_of(markers, markers + markerCount, hasLetter);
 
   // The century of two-digit years, counted from the injected "now" rather than the clock.
   std::unique_ptr<icu::Calendar> century(parseCalendar_->clone());
@@ -126,8 +133,8 @@ void DateFormatter::setPattern(const icu::UnicodeString& pattern) {
 
 void DateFormatter::foldReadingPattern() {
   readingPattern_ = hasNoBreakSpace(pattern_) ? withPlainBlanks(pattern_) : pattern_;
-  static const icu::UnicodeString isoDatePattern(u"yyyy-M-d");
-  readsIsoPattern_ = readingPattern_ == isoDatePattern;
+  readsMarker_ = hasMarkerField(readingPattern_);
+  numericPattern_ = gregorian_ ? NumericDatePattern::of(readingPattern_) : std::nullopt;
 }
 
 // A formatter is reconfigured for every attempt of a reading cascade, and most attempts are
@@ -142,29 +149,29 @@ void DateFormatter::use(const icu::UnicodeString& pattern) {
 
 std::optional<DatePoint> DateFormatter::parse(const icu::UnicodeString& text) {
   if (pattern_.isEmpty()) return std::nullopt;
-  // An ISO date read with "yyyy-M-d", the most common date in exported data: ICU's parse would
-  // set the calendar's year, month and day from the digits and nothing else, so they are set
-  // directly, at a fraction of the cost (the calendar still refuses a day its month lacks).
-  // Only in the Gregorian calendar, where the digits mean just that.
-  if (readsIsoDigits_ && readsIsoPattern_) {
-    if (const auto fields = isoDigits(text)) return pointOf((*fields)[0], (*fields)[1], (*fields)[2]);
-  }
   icu::UnicodeString folded;
   const icu::UnicodeString& read = hasNoBreakSpace(text) ? (folded = withPlainBlanks(text)) : text;
   if (!patternMayRead(readingPattern_, read)) return std::nullopt;
+  // Where the locale writes AM and PM as words, a text without letters has neither.
+  if (readsMarker_ && markersHaveLetters_ && !mayHaveLetter(read)) return std::nullopt;
+  // Most dates and times in exported data are numbers only, as ISO writes them: their fields
+  // are set from the digits, as ICU's parse would set them and at a fraction of its cost (the
+  // calendar still refuses a day its month lacks, or an hour a clock change skips).
+  if (numericPattern_) {
+    switch (numericPattern_->read(read, numericFields_)) {
+      case NumericDatePattern::Reading::kRead:
+        resetParseCalendar();
+        for (const NumericDatePattern::Field& field : numericFields_) parseCalendar_->set(field.field, field.value);
+        return parsedPoint();
+      case NumericDatePattern::Reading::kUnreadable: return std::nullopt;
+      case NumericDatePattern::Reading::kUndecided: break;
+    }
+  }
   use(readingPattern_);
   resetParseCalendar();
   icu::ParsePosition position(0);
   format_->parse(read, *parseCalendar_, position);
   if (position.getErrorIndex() >= 0 || position.getIndex() != read.length()) return std::nullopt;
-  return parsedPoint();
-}
-
-std::optional<DatePoint> DateFormatter::pointOf(int year, int month, int day) {
-  resetParseCalendar();
-  parseCalendar_->set(UCAL_YEAR, year);
-  parseCalendar_->set(UCAL_MONTH, month - 1);
-  parseCalendar_->set(UCAL_DATE, day);
   return parsedPoint();
 }
 

@@ -29,6 +29,7 @@
 #include <unicode/unistr.h>
 
 #include "engine/DateEnvironment.h"
+#include "engine/NumericDatePattern.h"
 
 namespace quarlo {
 
@@ -71,8 +72,6 @@ class DateFormatter {
  private:
   void foldReadingPattern();
   void use(const icu::UnicodeString& pattern);
-  /// The default day with the year, the month (1 to 12) and the day set, as a parse sets them.
-  std::optional<DatePoint> pointOf(int year, int month, int day);
   /// The parse calendar in the formatter's zone, at the default day.
   void resetParseCalendar();
   /// The point the parse calendar's fields name, or nullopt when they name no valid date.
@@ -83,14 +82,17 @@ class DateFormatter {
   bool customPattern_ = false;
   icu::UnicodeString pattern_;
   icu::UnicodeString readingPattern_;  // pattern_ with plain blanks for its no-break spaces
-  bool readsIsoPattern_ = false;        // readingPattern_ is "yyyy-M-d"
+  bool readsMarker_ = false;            // readingPattern_ has an AM/PM field
+  std::optional<NumericDatePattern> numericPattern_;  // readingPattern_'s, when it has that form
+  NumericDatePattern::Fields numericFields_;          // what it read last
   icu::Locale locale_;
   std::unique_ptr<icu::TimeZone> zone_;
   std::unique_ptr<icu::SimpleDateFormat> format_;
   icu::UnicodeString applied_;  // the pattern format_ holds
   std::unique_ptr<icu::Calendar> formatCalendar_;  // set to each point written
   std::unique_ptr<icu::Calendar> parseCalendar_;  // reset to the default day before each parse
-  bool readsIsoDigits_ = false;  // the Gregorian calendar: see parse()
+  bool gregorian_ = false;           // the calendar, in which numbers are read without ICU
+  bool markersHaveLetters_ = false;  // every AM/PM marker of the locale has a letter
   std::array<std::optional<icu::UnicodeString>, 16> stylePatterns_;  // [date * 4 + time]
 };
 

@@ -7,6 +7,9 @@
 #include <unicode/smpdtfmt.h>
 
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "DateTestSupport.h"
 
@@ -161,10 +164,13 @@ TEST(DateReading, TwoDigitYearsFallInTheCenturyBeforeNow) {
   }
 }
 
-// ISO dates read with "yyyy-M-d" skip ICU's parse where the digits can mean nothing else.
-// Every such text, valid or not, must read as ICU's own strict parse reads it: at midnights a
-// clock change skips (Sao Paulo), with Arabic digits, and in the Buddhist and Hebrew calendars.
-TEST(DateReading, IsoDatesReadAsIcuReadsThem) {
+// Dates and times of numbers only, read with a pattern of number fields, are read without
+// ICU's parse where the digits can mean nothing else, and refused without it where the text
+// goes on past the pattern; a text without letters is refused where AM or PM must be read.
+// Every text, valid or not, must read as ICU's own strict parse of the whole text reads it: at
+// midnights and hours a clock change skips, with Arabic digits, with two-digit and five-digit
+// years, and in the Buddhist and Hebrew calendars.
+TEST(DateReading, NumbersReadAsIcuReadsThem) {
   struct Setting {
     const char* locale;
     const char* zone;
@@ -172,19 +178,47 @@ TEST(DateReading, IsoDatesReadAsIcuReadsThem) {
   const Setting settings[] = {{"en_US", "America/New_York"}, {"de_DE", "Europe/Berlin"},
                               {"pt_BR", "America/Sao_Paulo"}, {"th_TH", "Asia/Bangkok"},
                               {"ar_EG", "Africa/Cairo"}, {"he_IL@calendar=hebrew", "Asia/Jerusalem"}};
+  const char16_t* const patterns[] = {u"yyyy-M-d", u"yyyy-MM-dd", u"M/d/yyyy", u"H:m", u"H:m:s", u"HH:mm:ss",
+                                      u"yyyy-M-d H:m", u"yyyy-M-d H:m:s", u"h:m a", u"yyyy-M-d h:m:s a",
+                                      u"M/d/yy, h:mm a", u"y-M-d", u"yy-M-d", u"d.M.yyyy HH:mm"};
+  // Texts of the shapes these patterns read, with fields in range and out of it, other
+  // separators and what may follow a text; drawn at random, the same every run.
+  const std::vector<std::string> years = {"1", "99", "0001", "1582", "2016", "2020", "9999", "12345"};
+  const std::vector<std::string> months = {"0", "1", "03", "11", "12", "13", "\xD9\xA0\xD9\xA4"};
+  const std::vector<std::string> days = {"0", "1", "08", "29", "30", "31", "32"};
+  const std::vector<std::string> hours = {"0", "00", "1", "02", "12", "13", "23", "24"};
+  const std::vector<std::string> minutes = {"0", "30", "59", "60", "\xD9\xA7"};
+  const std::vector<std::string> tails = {"", "", "", ":00", " ", "x", ".5", "\xD9\xA7", " PM", "Z", "/1"};
+  std::mt19937 random(20261219);
+  const auto pick = [&random](const std::vector<std::string>& from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+  };
+  std::vector<std::string> texts = {"2020-3-8 2:30", "2020-03-08 02:30:00", "2020-11-1 1:30", "2016-10-16 0:0",
+                                    "2016-10-16", "2018-02-30", "2016-2-29 23:59:59", "10/16/2016"};
+  for (int i = 0; i < 3000; ++i) {
+    const std::string separator = i % 5 == 0 ? "/" : "-";
+    const std::string date = pick(years) + separator + pick(months) + separator + pick(days);
+    std::string time = pick(hours) + ":" + pick(minutes);
+    if (i % 2 == 0) time.append(":").append(pick(minutes));
+    const std::string shape[] = {date, time, date + " " + time, pick(months) + "/" + pick(days) + "/" + pick(years)};
+    texts.push_back(shape[i % 4] + pick(tails));
+  }
   for (const Setting& setting : settings) {
     const DateEnvironment env{setting.locale, setting.zone, test::kNow2026};
     DateFormatter formatter(env);
-    formatter.setPattern(u"yyyy-M-d");
-    // ICU's strict parse of the whole text, from the same default day.
+    // ICU's strict parse of the whole text, from the same default day and century.
     const icu::Locale locale(setting.locale);
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(setting.zone));
     UErrorCode status = U_ZERO_ERROR;
-    icu::SimpleDateFormat icuFormat(u"yyyy-M-d", locale, status);
+    icu::SimpleDateFormat icuFormat(u"", locale, status);
     icuFormat.setLenient(false);
     icuFormat.setTimeZone(*zone);
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(zone->clone(), locale, status));
     calendar->setLenient(false);
+    std::unique_ptr<icu::Calendar> century(calendar->clone());
+    century->setTime(test::kNow2026, status);
+    century->add(UCAL_YEAR, -80, status);
+    icuFormat.set2DigitYearStart(century->getTime(status), status);
     ASSERT_TRUE(U_SUCCESS(status));
     const auto icuRead = [&](const icu::UnicodeString& text) -> std::optional<DatePoint> {
       calendar->clear();
@@ -196,17 +230,15 @@ TEST(DateReading, IsoDatesReadAsIcuReadsThem) {
       const DatePoint point = calendar->getTime(getStatus);
       return U_SUCCESS(getStatus) ? std::optional<DatePoint>(point) : std::nullopt;
     };
-    for (const int year : {0, 1, 1582, 1900, 1970, 2016, 2018, 2024, 9999}) {
-      for (int month = 0; month <= 13; ++month) {
-        for (int day = 0; day <= 32; ++day) {
-          char padded[16], unpadded[16];
-          std::snprintf(padded, sizeof padded, "%04d-%02d-%02d", year, month, day);
-          std::snprintf(unpadded, sizeof unpadded, "%04d-%d-%d", year, month, day);
-          for (const char* text : {padded, unpadded}) {
-            const icu::UnicodeString unicodeText(text);
-            ASSERT_EQ(formatter.parse(unicodeText), icuRead(unicodeText)) << setting.locale << " " << text;
-          }
-        }
+    for (const char16_t* pattern : patterns) {
+      formatter.setPattern(icu::UnicodeString(pattern));
+      icuFormat.applyPattern(icu::UnicodeString(pattern));
+      for (const std::string& text : texts) {
+        const icu::UnicodeString unicodeText = unicode(text);
+        std::string shownPattern;
+        icu::UnicodeString(pattern).toUTF8String(shownPattern);
+        ASSERT_EQ(formatter.parse(unicodeText), icuRead(unicodeText))
+            << setting.locale << " " << shownPattern << " \"" << text << "\"";
       }
     }
   }

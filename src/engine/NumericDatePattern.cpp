@@ -1,0 +1,88 @@
+#include "engine/NumericDatePattern.h"
+
+namespace quarlo {
+namespace {
+
+constexpr bool isAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+constexpr bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+std::optional<UCalendarDateFields> numberField(char16_t letter) {
+  switch (letter) {
+    case u'y': return UCAL_YEAR;
+    case u'M': return UCAL_MONTH;
+    case u'd': return UCAL_DATE;
+    case u'H': return UCAL_HOUR_OF_DAY;
+    case u'm': return UCAL_MINUTE;
+    case u's': return UCAL_SECOND;
+    default: return std::nullopt;
+  }
+}
+
+// Whether `digits` digits of `value` are plainly the number of a field of `letters` letters.
+// A strict parse wants as many digits as the field has letters ("dd" refuses "1").
+bool plainNumber(UCalendarDateFields field, std::int32_t letters, std::int32_t digits, std::int32_t value) {
+  if (field == UCAL_YEAR) return digits == 4;
+  if (digits < letters || digits > 2) return false;
+  switch (field) {
+    case UCAL_MONTH: return value >= 1 && value <= 12;
+    case UCAL_DATE: return value >= 1 && value <= 31;
+    case UCAL_HOUR_OF_DAY: return value <= 23;
+    default: return value <= 59;  // minutes and seconds
+  }
+}
+
+}  // namespace
+
+std::optional<NumericDatePattern> NumericDatePattern::of(const icu::UnicodeString& pattern) {
+  NumericDatePattern form;
+  for (std::int32_t at = 0; at < pattern.length();) {
+    const char16_t c = pattern.charAt(at);
+    std::int32_t count = 1;
+    while (at + count < pattern.length() && pattern.charAt(at + count) == c) ++count;
+    at += count;
+    if (form.count_ == form.elements_.size()) return std::nullopt;
+    const bool fieldComes = form.count_ == 0 || form.elements_[form.count_ - 1].literal != 0;
+    if (fieldComes) {
+      // "yy" and "yyy" read two-digit years of the century before "now".
+      const auto field = numberField(c);
+      if (!field || (c == u'y' ? count != 1 && count != 4 : count > 2)) return std::nullopt;
+      form.elements_[form.count_++] = {*field, count, 0};
+    } else {
+      // A letter is a field, a quote starts quoted text, and other white space than the blank
+      // is matched by ICU more loosely than one character.
+      if (count != 1 || c < u' ' || c >= 0x7F || isAsciiLetter(c) || isAsciiDigit(c) || c == u'\'') {
+        return std::nullopt;
+      }
+      form.elements_[form.count_++] = {UCAL_FIELD_COUNT, 1, c};
+    }
+  }
+  if (form.count_ == 0 || form.elements_[form.count_ - 1].literal != 0) return std::nullopt;
+  return form;
+}
+
+NumericDatePattern::Reading NumericDatePattern::read(const icu::UnicodeString& text, Fields& fields) const {
+  fields.count = 0;
+  const char16_t* units = text.getBuffer();
+  const std::int32_t length = text.length();
+  std::int32_t at = 0;
+  for (std::size_t e = 0; e < count_; ++e) {
+    const Element& element = elements_[e];
+    if (element.literal != 0) {
+      if (at == length || units[at] != element.literal) return Reading::kUndecided;
+      ++at;
+      continue;
+    }
+    const std::int32_t start = at;
+    std::int32_t value = 0;
+    while (at < length && at - start < 5 && isAsciiDigit(units[at])) value = value * 10 + (units[at++] - u'0');
+    if (!plainNumber(element.field, element.letters, at - start, value)) return Reading::kUndecided;
+    fields.items[fields.count++] = {element.field, element.field == UCAL_MONTH ? value - 1 : value};
+  }
+  if (at == length) return Reading::kRead;
+  // ICU reads a field's number as an integer and stops at a mark no number goes on with; the
+  // text left after the pattern's last field then keeps the parse from reading it whole.
+  const char16_t next = units[at];
+  return next == u':' || next == u' ' || next == u'/' ? Reading::kUnreadable : Reading::kUndecided;
+}
+
+}  // namespace quarlo

@@ -1,0 +1,66 @@
+// The date patterns whose every field is a number, as the reading cascades try them on every
+// value: "yyyy-M-d", "H:m:s", "yyyy-M-d H:m" and the like. ICU's parse of one costs
+// microseconds, most of them in its number parser, and a cascade of date-times tries four
+// such patterns on each value. A text of ASCII digits that has the pattern's shape exactly
+// (each field's digits, and the literals between them as they stand) can mean nothing but
+// those numbers; and a text that goes on with a mark after the digits of the pattern's last
+// field cannot be read with it whole, because ICU's parse stops where the digits do. Both are
+// decided here, from the digits alone; ICU decides every other text.
+//
+// This holds in the Gregorian calendar only, where the numbers mean just that (a month
+// number in the Hebrew calendar depends on the year), and only for the ranges in which the
+// numbers are plainly what they say: four-digit years (fewer digits may be a two-digit year
+// of the century before "now"), months 1 to 12, days 1 to 31, hours 0 to 23, minutes and
+// seconds 0 to 59.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include <unicode/ucal.h>
+#include <unicode/unistr.h>
+
+namespace quarlo {
+
+class NumericDatePattern {
+ public:
+  /// One field as the text gives it, for the calendar: ICU's month numbers count from 0.
+  struct Field {
+    UCalendarDateFields field;
+    std::int32_t value;
+  };
+  /// Six number fields at most: year, month, day, hour, minute and second.
+  static constexpr std::size_t kMostFields = 6;
+  /// The fields of a text read, in the pattern's order.
+  struct Fields {
+    std::array<Field, kMostFields> items;
+    std::size_t count = 0;
+    const Field* begin() const { return items.data(); }
+    const Field* end() const { return items.data() + count; }
+  };
+
+  enum class Reading { kRead, kUnreadable, kUndecided };
+
+  /// The pattern's form, or nullopt unless each of its fields is y or yyyy, or M, d, H, m or
+  /// s of 1 or 2 letters, with one literal mark or blank (ASCII, unquoted) between every two
+  /// of them and nothing before the first or after the last.
+  static std::optional<NumericDatePattern> of(const icu::UnicodeString& pattern);
+
+  /// What the whole of `text` gives: kRead with its fields in `fields`, kUnreadable when ICU's
+  /// strict parse cannot read it whole, or kUndecided.
+  Reading read(const icu::UnicodeString& text, Fields& fields) const;
+
+ private:
+  struct Element {
+    UCalendarDateFields field;  // a number, when literal is 0
+    std::int32_t letters;       // of the field in the pattern
+    char16_t literal;
+  };
+  // Made for every attempt of a cascade, so kept in place rather than allocated.
+  std::array<Element, 2 * kMostFields - 1> elements_{};
+  std::size_t count_ = 0;
+};
+
+}  // namespace quarlo
