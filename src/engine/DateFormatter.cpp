@@ -2,6 +2,7 @@
 
 #include <unicode/datefmt.h>
 #include <unicode/dtfmtsym.h>
+#include <unicode/numsys.h>
 #include <unicode/uchar.h>
 #include <unicode/timezone.h>
 
@@ -89,6 +90,10 @@ DateFormatter::DateFormatter(const DateEnvironment& environment) : locale_(envir
   // calendar moves the months after a leap month).
   gregorian_ = std::strcmp(parseCalendar_->getType(), "gregorian") == 0;
 
+  std::unique_ptr<icu::NumberingSystem> numbering(icu::NumberingSystem::createInstance(locale_, status));
+  latinDigits_ = U_SUCCESS(status) && !numbering->isAlgorithmic() && std::strcmp(numbering->getName(), "latn") == 0;
+  status = U_ZERO_ERROR;
+
   int32_t markerCount = 0;
   const icu::UnicodeString* markers = format_->getDateFormatSymbols()->getAmPmStrings(markerCount);
   markersHaveLetters_ = markerCount > 0 && std::all_of(markers, markers + markerCount, hasLetter);
@@ -132,9 +137,11 @@ void DateFormatter::setPattern(const icu::UnicodeString& pattern) {
 }
 
 void DateFormatter::foldReadingPattern() {
-  readingPattern_ = hasNoBreakSpace(pattern_) ? withPlainBlanks(pattern_) : pattern_;
+  const bool folded = hasNoBreakSpace(pattern_);
+  readingPattern_ = folded ? withPlainBlanks(pattern_) : pattern_;
   readsMarker_ = hasMarkerField(readingPattern_);
   numericPattern_ = gregorian_ ? NumericDatePattern::of(readingPattern_) : std::nullopt;
+  writesNumbers_ = numericPattern_ && !folded && latinDigits_;
 }
 
 // A formatter is reconfigured for every attempt of a reading cascade, and most attempts are
@@ -191,20 +198,40 @@ std::optional<DatePoint> DateFormatter::parsedPoint() {
 }
 
 void DateFormatter::format(DatePoint point, icu::UnicodeString& out) {
-  use(pattern_);
-  UErrorCode status = U_ZERO_ERROR;
-  formatCalendar_->setTime(point, status);
-  if (U_FAILURE(status)) return;
-  icu::FieldPosition position(icu::FieldPosition::DONT_CARE);
-  format_->format(*formatCalendar_, out, position);
+  char numbers[NumericDatePattern::kMostWritten];
+  if (!setWriteCalendar(point)) return;
+  if (const std::size_t length = numbersWritten(numbers); length > 0) {
+    out.append(icu::UnicodeString(numbers, static_cast<int32_t>(length), US_INV));
+    return;
+  }
+  icuWrite(out);
 }
 
 std::string DateFormatter::format(DatePoint point) {
+  char numbers[NumericDatePattern::kMostWritten];
+  if (!setWriteCalendar(point)) return {};
+  if (const std::size_t length = numbersWritten(numbers); length > 0) return std::string(numbers, length);
   icu::UnicodeString text;
-  format(point, text);
+  icuWrite(text);
   std::string utf8;
   text.toUTF8String(utf8);
   return utf8;
+}
+
+bool DateFormatter::setWriteCalendar(DatePoint point) {
+  UErrorCode status = U_ZERO_ERROR;
+  formatCalendar_->setTime(point, status);
+  return U_SUCCESS(status);
+}
+
+std::size_t DateFormatter::numbersWritten(char* out) const {
+  return writesNumbers_ ? numericPattern_->write(*formatCalendar_, out) : 0;
+}
+
+void DateFormatter::icuWrite(icu::UnicodeString& out) {
+  use(pattern_);
+  icu::FieldPosition position(icu::FieldPosition::DONT_CARE);
+  format_->format(*formatCalendar_, out, position);
 }
 
 }  // namespace quarlo

@@ -72,6 +72,13 @@ class DateFormatter {
  private:
   void foldReadingPattern();
   void use(const icu::UnicodeString& pattern);
+  /// Sets the write calendar to `point`; false when it cannot be.
+  bool setWriteCalendar(DatePoint point);
+  /// The write calendar's fields written as numbers at `out` (at most kMostWritten bytes);
+  /// 0 when ICU writes them instead.
+  std::size_t numbersWritten(char* out) const;
+  /// The write calendar written by ICU with the current pattern, appended to `out`.
+  void icuWrite(icu::UnicodeString& out);
   /// The parse calendar in the formatter's zone, at the default day.
   void resetParseCalendar();
   /// The point the parse calendar's fields name, or nullopt when they name no valid date.
@@ -93,6 +100,8 @@ class DateFormatter {
   std::unique_ptr<icu::Calendar> parseCalendar_;  // reset to the default day before each parse
   bool gregorian_ = false;           // the calendar, in which numbers are read without ICU
   bool markersHaveLetters_ = false;  // every AM/PM marker of the locale has a letter
+  bool latinDigits_ = false;         // the locale writes numbers in ASCII digits
+  bool writesNumbers_ = false;       // numericPattern_ is the pattern written, in latinDigits_
   std::array<std::optional<icu::UnicodeString>, 16> stylePatterns_;  // [date * 4 + time]
 };
 

@@ -20,8 +20,9 @@ std::optional<UCalendarDateFields> numberField(char16_t letter) {
 
 // Whether `digits` digits of `value` are plainly the number of a field of `letters` letters.
 // A strict parse wants as many digits as the field has letters ("dd" refuses "1").
+// Two- and three-letter years are left to ICU, which reads them in the century before "now".
 bool plainNumber(UCalendarDateFields field, std::int32_t letters, std::int32_t digits, std::int32_t value) {
-  if (field == UCAL_YEAR) return digits == 4;
+  if (field == UCAL_YEAR) return digits == 4 && (letters == 1 || letters == 4);
   if (digits < letters || digits > 2) return false;
   switch (field) {
     case UCAL_MONTH: return value >= 1 && value <= 12;
@@ -43,9 +44,8 @@ std::optional<NumericDatePattern> NumericDatePattern::of(const icu::UnicodeStrin
     if (form.count_ == form.elements_.size()) return std::nullopt;
     const bool fieldComes = form.count_ == 0 || form.elements_[form.count_ - 1].literal != 0;
     if (fieldComes) {
-      // "yy" and "yyy" read two-digit years of the century before "now".
       const auto field = numberField(c);
-      if (!field || (c == u'y' ? count != 1 && count != 4 : count > 2)) return std::nullopt;
+      if (!field || count > (c == u'y' ? 4 : 2)) return std::nullopt;
       form.elements_[form.count_++] = {*field, count, 0};
     } else {
       // A letter is a field, a quote starts quoted text, and other white space than the blank
@@ -83,6 +83,33 @@ NumericDatePattern::Reading NumericDatePattern::read(const icu::UnicodeString& t
   // text left after the pattern's last field then keeps the parse from reading it whole.
   const char16_t next = units[at];
   return next == u':' || next == u' ' || next == u'/' ? Reading::kUnreadable : Reading::kUndecided;
+}
+
+std::size_t NumericDatePattern::write(const icu::Calendar& calendar, char* out) const {
+  UErrorCode status = U_ZERO_ERROR;
+  if (calendar.get(UCAL_YEAR, status) > 9999) return 0;  // the year of its era, as ICU writes it
+  char* at = out;
+  for (std::size_t e = 0; e < count_; ++e) {
+    const Element& element = elements_[e];
+    if (element.literal != 0) {
+      *at++ = static_cast<char>(element.literal);
+      continue;
+    }
+    std::int32_t value = calendar.get(element.field, status);
+    if (element.field == UCAL_MONTH) ++value;
+    // A two-letter year is written as its last two digits; every field is padded with zeros
+    // to its number of letters.
+    if (element.field == UCAL_YEAR && element.letters == 2) value %= 100;
+    char digits[4];
+    std::int32_t count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value > 0);
+    for (std::int32_t pad = count; pad < element.letters; ++pad) *at++ = '0';
+    while (count > 0) *at++ = digits[--count];
+  }
+  return U_SUCCESS(status) ? static_cast<std::size_t>(at - out) : 0;
 }
 
 }  // namespace quarlo

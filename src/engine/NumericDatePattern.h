@@ -9,9 +9,12 @@
 //
 // This holds in the Gregorian calendar only, where the numbers mean just that (a month
 // number in the Hebrew calendar depends on the year), and only for the ranges in which the
-// numbers are plainly what they say: four-digit years (fewer digits may be a two-digit year
-// of the century before "now"), months 1 to 12, days 1 to 31, hours 0 to 23, minutes and
-// seconds 0 to 59.
+// numbers are plainly what they say: four-digit years read with "y" or "yyyy" (fewer digits,
+// or "yy", may be a two-digit year of the century before "now"), months 1 to 12, days 1 to
+// 31, hours 0 to 23, minutes and seconds 0 to 59.
+//
+// Writing such a pattern costs ICU about as much again, in its number formatting: where the
+// locale writes ASCII digits, a point's fields are written here instead.
 #pragma once
 
 #include <array>
@@ -19,6 +22,7 @@
 #include <cstdint>
 #include <optional>
 
+#include <unicode/calendar.h>
 #include <unicode/ucal.h>
 #include <unicode/unistr.h>
 
@@ -43,14 +47,21 @@ class NumericDatePattern {
 
   enum class Reading { kRead, kUnreadable, kUndecided };
 
-  /// The pattern's form, or nullopt unless each of its fields is y or yyyy, or M, d, H, m or
-  /// s of 1 or 2 letters, with one literal mark or blank (ASCII, unquoted) between every two
-  /// of them and nothing before the first or after the last.
+  /// The pattern's form, or nullopt unless each of its fields is y (1 to 4 letters), or M,
+  /// d, H, m or s (1 or 2 letters), with one literal mark or blank (ASCII, unquoted) between
+  /// every two of them and nothing before the first or after the last.
   static std::optional<NumericDatePattern> of(const icu::UnicodeString& pattern);
 
   /// What the whole of `text` gives: kRead with its fields in `fields`, kUnreadable when ICU's
   /// strict parse cannot read it whole, or kUndecided.
   Reading read(const icu::UnicodeString& text, Fields& fields) const;
+
+  /// The most bytes write() writes.
+  static constexpr std::size_t kMostWritten = 4 * kMostFields + kMostFields - 1;
+  /// Writes `calendar`'s fields as the pattern has them, in ASCII digits, at `out` and
+  /// returns the bytes written; 0, with nothing written that counts, for a year past 9999,
+  /// which ICU writes.
+  std::size_t write(const icu::Calendar& calendar, char* out) const;
 
  private:
   struct Element {

@@ -1,13 +1,17 @@
 // The output formats: every date and time format and their combinations written for one
-// moment, in two locales; the reformat menu samples; and the check that a formatter set by
-// styles writes exactly what ICU's own style formatter writes.
+// moment, in two locales; the reformat menu samples; and the checks that a formatter set by
+// styles, or by a pattern of numbers, writes exactly what ICU's own formatter writes.
 #include "engine/DateWriting.h"
 
 #include <memory>
 #include <optional>
+#include <random>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <unicode/datefmt.h>
+#include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
 #include "DateTestSupport.h"
@@ -108,6 +112,48 @@ TEST(DateWriting, StylePatternsWriteWhatTheStyleFormattersWrite) {
         expected.toUTF8String(expectedUtf8);
         formatter.setStyles(styles[d], styles[t]);
         EXPECT_EQ(formatter.format(kMoment2018), expectedUtf8) << locale << " " << d << "/" << t;
+      }
+    }
+  }
+}
+
+// Patterns of number fields are written from the calendar's fields where the locale writes
+// ASCII digits. What they write must be what ICU writes, for years of one to five digits and
+// before the era, at a clock change, in locales of other digits and other calendars, and both
+// as UTF-8 and into a text.
+TEST(DateWriting, NumbersWriteAsIcuWritesThem) {
+  const char* const locales[] = {"en_US", "de_DE", "hi_IN", "ar_EG", "th_TH", "fa_IR", "en_US@numbers=arab"};
+  const char16_t* const patterns[] = {u"yyyy-MM-dd", u"yyyy-M-d", u"M/d/yy", u"dd.MM.yy", u"yyy-M-d",
+                                      u"yyyy-MM-dd HH:mm:ss", u"HH:mm", u"H:m:s", u"d.M.y"};
+  std::vector<DatePoint> points = {-62135596800000.0 /* year 1 */, -62198755200000.0 /* 1 BC */,
+                                   -30610224000000.0 /* 1000 */,   -12219292800000.0 /* 1582-10-15 */,
+                                   0.0,                            1583649000000.0 /* 2020-03-08 02:30 EST */,
+                                   kMoment2018,                    253402300799000.0 /* 9999-12-31 */,
+                                   253402300800000.0 /* 10000 */};
+  std::mt19937_64 random(20261219);
+  for (int i = 0; i < 300; ++i) {
+    points.push_back(std::uniform_real_distribution<double>(-62135596800000.0, 253402300799000.0)(random));
+  }
+  for (const char* locale : locales) {
+    DateFormatter formatter(environment(locale));
+    UErrorCode status = U_ZERO_ERROR;
+    icu::SimpleDateFormat reference(u"", icu::Locale(locale), status);
+    reference.adoptTimeZone(icu::TimeZone::createTimeZone("America/New_York"));
+    ASSERT_TRUE(U_SUCCESS(status));
+    for (const char16_t* pattern : patterns) {
+      formatter.setPattern(icu::UnicodeString(pattern));
+      reference.applyPattern(icu::UnicodeString(pattern));
+      for (const DatePoint point : points) {
+        icu::UnicodeString expected;
+        reference.format(point, expected);
+        std::string expectedUtf8;
+        expected.toUTF8String(expectedUtf8);
+        icu::UnicodeString written(u"> ");
+        formatter.format(point, written);
+        std::string shownPattern;
+        icu::UnicodeString(pattern).toUTF8String(shownPattern);
+        ASSERT_EQ(formatter.format(point), expectedUtf8) << locale << " " << shownPattern << " " << point;
+        ASSERT_EQ(written, icu::UnicodeString(u"> ") + expected) << locale << " " << shownPattern << " " << point;
       }
     }
   }
