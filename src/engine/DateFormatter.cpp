@@ -107,65 +107,86 @@ DateFormatter::DateFormatter(const DateEnvironment& environment) : locale_(envir
 
 DateFormatter::~DateFormatter() = default;
 
-const icu::UnicodeString& DateFormatter::stylePattern(Style dateStyle, Style timeStyle) {
-  auto& slot = stylePatterns_[static_cast<std::size_t>(dateStyle * 4 + timeStyle)];
+DateFormatter::Prepared DateFormatter::prepared(const icu::UnicodeString& pattern) const {
+  Prepared made;
+  made.pattern = pattern;
+  const bool folded = hasNoBreakSpace(pattern);
+  made.reading = folded ? withPlainBlanks(pattern) : pattern;
+  made.readsMarker = hasMarkerField(made.reading);
+  if (gregorian_) made.numbers = NumericDatePattern::of(made.reading);
+  made.writesNumbers = made.numbers && !folded && latinDigits_;
+  return made;
+}
+
+const DateFormatter::Prepared& DateFormatter::styled(Style dateStyle, Style timeStyle) {
+  auto& slot = styles_[static_cast<std::size_t>(dateStyle * 4 + timeStyle)];
   if (!slot) {
-    slot.emplace();
+    icu::UnicodeString pattern;
     if (dateStyle != None || timeStyle != None) {
-      std::unique_ptr<icu::DateFormat> styled(
+      std::unique_ptr<icu::DateFormat> styledFormat(
           icu::DateFormat::createDateTimeInstance(icuStyle(dateStyle), icuStyle(timeStyle), locale_));
-      if (auto* simple = dynamic_cast<icu::SimpleDateFormat*>(styled.get())) simple->toPattern(*slot);
+      if (auto* simple = dynamic_cast<icu::SimpleDateFormat*>(styledFormat.get())) simple->toPattern(pattern);
     }
+    slot = std::make_unique<Prepared>(prepared(pattern));
   }
   return *slot;
 }
 
+const icu::UnicodeString& DateFormatter::stylePattern(Style dateStyle, Style timeStyle) {
+  return styled(dateStyle, timeStyle).pattern;
+}
+
 void DateFormatter::setStyles(Style dateStyle, Style timeStyle) {
-  pattern_ = stylePattern(dateStyle, timeStyle);
+  current_ = &styled(dateStyle, timeStyle);
   dateStyle_ = dateStyle;
   timeStyle_ = timeStyle;
   customPattern_ = false;
-  foldReadingPattern();
 }
 
 void DateFormatter::setPattern(const icu::UnicodeString& pattern) {
-  pattern_ = pattern;
+  custom_ = prepared(pattern);
+  current_ = &custom_;
   dateStyle_ = None;
   timeStyle_ = None;
   customPattern_ = true;
-  foldReadingPattern();
 }
 
-void DateFormatter::foldReadingPattern() {
-  const bool folded = hasNoBreakSpace(pattern_);
-  readingPattern_ = folded ? withPlainBlanks(pattern_) : pattern_;
-  readsMarker_ = hasMarkerField(readingPattern_);
-  numericPattern_ = gregorian_ ? NumericDatePattern::of(readingPattern_) : std::nullopt;
-  writesNumbers_ = numericPattern_ && !folded && latinDigits_;
+void DateFormatter::setFixedPattern(const char16_t* pattern) {
+  auto known = std::find_if(fixed_.begin(), fixed_.end(), [pattern](const auto& kept) { return kept.first == pattern; });
+  if (known == fixed_.end()) {
+    // A read-only alias: the text is copied once, into the prepared pattern.
+    fixed_.emplace_back(pattern, std::make_unique<Prepared>(prepared(icu::UnicodeString(true, pattern, -1))));
+    known = fixed_.end() - 1;
+  }
+  current_ = known->second.get();
+  dateStyle_ = None;
+  timeStyle_ = None;
+  customPattern_ = true;
 }
 
 // A formatter is reconfigured for every attempt of a reading cascade, and most attempts are
 // decided without ICU (the text lacks the pattern's literals), so a pattern is handed to ICU
 // only when a parse or a write needs it, and only when ICU does not hold it already: a column
 // read by the same form of a cascade value after value never reapplies it.
-void DateFormatter::use(const icu::UnicodeString& pattern) {
+void DateFormatter::apply(const icu::UnicodeString& pattern) {
   if (applied_ == pattern) return;
   format_->applyPattern(pattern);
   applied_ = pattern;
 }
 
 std::optional<DatePoint> DateFormatter::parse(const icu::UnicodeString& text) {
-  if (pattern_.isEmpty()) return std::nullopt;
+  const Prepared& current = *current_;
+  if (current.pattern.isEmpty()) return std::nullopt;
   icu::UnicodeString folded;
   const icu::UnicodeString& read = hasNoBreakSpace(text) ? (folded = withPlainBlanks(text)) : text;
-  if (!patternMayRead(readingPattern_, read)) return std::nullopt;
+  if (!patternMayRead(current.reading, read)) return std::nullopt;
   // Where the locale writes AM and PM as words, a text without letters has neither.
-  if (readsMarker_ && markersHaveLetters_ && !mayHaveLetter(read)) return std::nullopt;
+  if (current.readsMarker && markersHaveLetters_ && !mayHaveLetter(read)) return std::nullopt;
   // Most dates and times in exported data are numbers only, as ISO writes them: their fields
   // are set from the digits, as ICU's parse would set them and at a fraction of its cost (the
   // calendar still refuses a day its month lacks, or an hour a clock change skips).
-  if (numericPattern_) {
-    switch (numericPattern_->read(read, numericFields_)) {
+  if (current.numbers) {
+    switch (current.numbers->read(read, numericFields_)) {
       case NumericDatePattern::Reading::kRead:
         resetParseCalendar();
         for (const NumericDatePattern::Field& field : numericFields_) parseCalendar_->set(field.field, field.value);
@@ -174,7 +195,7 @@ std::optional<DatePoint> DateFormatter::parse(const icu::UnicodeString& text) {
       case NumericDatePattern::Reading::kUndecided: break;
     }
   }
-  use(readingPattern_);
+  apply(current.reading);
   resetParseCalendar();
   icu::ParsePosition position(0);
   format_->parse(read, *parseCalendar_, position);
@@ -225,11 +246,11 @@ bool DateFormatter::setWriteCalendar(DatePoint point) {
 }
 
 std::size_t DateFormatter::numbersWritten(char* out) const {
-  return writesNumbers_ ? numericPattern_->write(*formatCalendar_, out) : 0;
+  return current_->writesNumbers ? current_->numbers->write(*formatCalendar_, out) : 0;
 }
 
 void DateFormatter::icuWrite(icu::UnicodeString& out) {
-  use(pattern_);
+  apply(current_->pattern);
   icu::FieldPosition position(icu::FieldPosition::DONT_CARE);
   format_->format(*formatCalendar_, out, position);
 }

@@ -14,14 +14,17 @@
 // elsewhere, which nobody types: reading treats them and the plain blank as the same
 // character, in the pattern and in the text. Writing keeps the locale's own characters.
 //
-// Setting styles or a pattern is cheap (the locale's style patterns are looked up once per
-// formatter), so one formatter can be reconfigured for every attempt of a cascade.
+// Setting styles or a fixed pattern is cheap (what reading and writing with the locale's
+// style patterns and with the cascades' patterns need is worked out once per formatter), so
+// one formatter can be reconfigured for every attempt of a cascade.
 #pragma once
 
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unicode/calendar.h>
 #include <unicode/smpdtfmt.h>
@@ -51,12 +54,15 @@ class DateFormatter {
   Style timeStyle() const { return timeStyle_; }
   /// True when the pattern was set directly rather than by the styles.
   bool hasCustomPattern() const { return customPattern_; }
-  const icu::UnicodeString& pattern() const { return pattern_; }
+  const icu::UnicodeString& pattern() const { return current_->pattern; }
 
   /// Uses the locale's pattern for this pair of styles (either may be None).
   void setStyles(Style dateStyle, Style timeStyle);
   /// Uses `pattern`; the styles become None.
   void setPattern(const icu::UnicodeString& pattern);
+  /// setPattern() for a pattern of static storage, as the reading cascades have: what reading
+  /// and writing with it need is worked out at its first use and kept.
+  void setFixedPattern(const char16_t* pattern);
 
   /// The locale's pattern for a pair of styles, whatever this formatter is set to.
   const icu::UnicodeString& stylePattern(Style dateStyle, Style timeStyle);
@@ -70,8 +76,20 @@ class DateFormatter {
   void format(DatePoint point, icu::UnicodeString& out);
 
  private:
-  void foldReadingPattern();
-  void use(const icu::UnicodeString& pattern);
+  // What reading and writing with one pattern need, worked out once for it: a cascade sets a
+  // pattern for every attempt on every value, and most attempts are decided from these alone.
+  struct Prepared {
+    icu::UnicodeString pattern;
+    icu::UnicodeString reading;                 // `pattern` with plain blanks for no-break spaces
+    bool readsMarker = false;                   // `reading` has an AM/PM field
+    std::optional<NumericDatePattern> numbers;  // `reading`'s form, when its fields are numbers
+    bool writesNumbers = false;                 // `numbers` writes `pattern`, in ASCII digits
+  };
+  Prepared prepared(const icu::UnicodeString& pattern) const;
+  /// The styles' pattern, prepared.
+  const Prepared& styled(Style dateStyle, Style timeStyle);
+  /// Hands `pattern` to ICU, unless it holds it already.
+  void apply(const icu::UnicodeString& pattern);
   /// Sets the write calendar to `point`; false when it cannot be.
   bool setWriteCalendar(DatePoint point);
   /// The write calendar's fields written as numbers at `out` (at most kMostWritten bytes);
@@ -87,11 +105,11 @@ class DateFormatter {
   Style dateStyle_ = None;
   Style timeStyle_ = None;
   bool customPattern_ = false;
-  icu::UnicodeString pattern_;
-  icu::UnicodeString readingPattern_;  // pattern_ with plain blanks for its no-break spaces
-  bool readsMarker_ = false;            // readingPattern_ has an AM/PM field
-  std::optional<NumericDatePattern> numericPattern_;  // readingPattern_'s, when it has that form
-  NumericDatePattern::Fields numericFields_;          // what it read last
+  Prepared custom_;                      // the pattern set by setPattern()
+  const Prepared* current_ = &custom_;   // the pattern in use
+  std::array<std::unique_ptr<Prepared>, 16> styles_;  // [date * 4 + time], at first use
+  std::vector<std::pair<const char16_t*, std::unique_ptr<Prepared>>> fixed_;  // by setFixedPattern()
+  NumericDatePattern::Fields numericFields_;  // what a number pattern read last
   icu::Locale locale_;
   std::unique_ptr<icu::TimeZone> zone_;
   std::unique_ptr<icu::SimpleDateFormat> format_;
@@ -101,8 +119,6 @@ class DateFormatter {
   bool gregorian_ = false;           // the calendar, in which numbers are read without ICU
   bool markersHaveLetters_ = false;  // every AM/PM marker of the locale has a letter
   bool latinDigits_ = false;         // the locale writes numbers in ASCII digits
-  bool writesNumbers_ = false;       // numericPattern_ is the pattern written, in latinDigits_
-  std::array<std::optional<icu::UnicodeString>, 16> stylePatterns_;  // [date * 4 + time]
 };
 
 }  // namespace quarlo

@@ -21,8 +21,7 @@ std::optional<DatePoint> firstReading(const icu::UnicodeString& text, DateFormat
                                       std::initializer_list<Form> forms) {
   for (const Form& form : forms) {
     if (form.pattern != nullptr) {
-      // A read-only alias: the pattern is copied into the formatter, not here.
-      formatter.setPattern(icu::UnicodeString(true, form.pattern, -1));
+      formatter.setFixedPattern(form.pattern);
     } else {
       formatter.setStyles(form.dateStyle, form.timeStyle);
     }
@@ -85,7 +84,7 @@ std::optional<DatePoint> dateTimeFromString(const icu::UnicodeString& text, Date
   // formatter gives what a new formatter would.
   const auto date = dateFromString(icu::UnicodeString(text, 0, blank), formatter);
   if (!date) return std::nullopt;
-  formatter.setPattern(icu::UnicodeString(u"yyyy-M-d"));
+  formatter.setFixedPattern(u"yyyy-M-d");
   icu::UnicodeString standard;
   formatter.format(*date, standard);
   standard.append(text, blank, text.length() - blank);
