@@ -112,6 +112,7 @@ DateFormatter::Prepared DateFormatter::prepared(const icu::UnicodeString& patter
   made.pattern = pattern;
   const bool folded = hasNoBreakSpace(pattern);
   made.reading = folded ? withPlainBlanks(pattern) : pattern;
+  made.literals = PatternLiterals(made.reading);
   made.readsMarker = hasMarkerField(made.reading);
   if (gregorian_) made.numbers = NumericDatePattern::of(made.reading);
   made.writesNumbers = made.numbers && !folded && latinDigits_;
@@ -179,7 +180,7 @@ std::optional<DatePoint> DateFormatter::parse(const icu::UnicodeString& text) {
   if (current.pattern.isEmpty()) return std::nullopt;
   icu::UnicodeString folded;
   const icu::UnicodeString& read = hasNoBreakSpace(text) ? (folded = withPlainBlanks(text)) : text;
-  if (!patternMayRead(current.reading, read)) return std::nullopt;
+  if (!current.literals.mayRead(read)) return std::nullopt;
   // Where the locale writes AM and PM as words, a text without letters has neither.
   if (current.readsMarker && markersHaveLetters_ && !mayHaveLetter(read)) return std::nullopt;
   // Most dates and times in exported data are numbers only, as ISO writes them: their fields

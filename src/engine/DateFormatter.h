@@ -33,6 +33,7 @@
 
 #include "engine/DateEnvironment.h"
 #include "engine/NumericDatePattern.h"
+#include "engine/PatternLiterals.h"
 
 namespace quarlo {
 
@@ -81,6 +82,7 @@ class DateFormatter {
   struct Prepared {
     icu::UnicodeString pattern;
     icu::UnicodeString reading;                 // `pattern` with plain blanks for no-break spaces
+    PatternLiterals literals;                   // what `reading` asks of a text
     bool readsMarker = false;                   // `reading` has an AM/PM field
     std::optional<NumericDatePattern> numbers;  // `reading`'s form, when its fields are numbers
     bool writesNumbers = false;                 // `numbers` writes `pattern`, in ASCII digits

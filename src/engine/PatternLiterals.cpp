@@ -1,5 +1,7 @@
 #include "engine/PatternLiterals.h"
 
+#include <string>
+
 #include <unicode/uchar.h>
 
 namespace quarlo {
@@ -39,45 +41,46 @@ bool contains(const icu::UnicodeString& text, char16_t c) {
 
 }  // namespace
 
-bool patternMayRead(const icu::UnicodeString& pattern, const icu::UnicodeString& text) {
+PatternLiterals::PatternLiterals(const icu::UnicodeString& pattern) {
   // Literal text after the last field is not required: the parse accepts a text that ends
   // inside it ("2016年4月15" for "y年M月d日"). Literal text before a field is, because a field
-  // never matches nothing. So what the literals seen lack is held until a field follows them.
-  bool pendingMissing = false;  // a literal character since the last field is not in the text
-  bool pendingSpace = false;    // white space since the last field
+  // never matches nothing. So the literals seen are held until a field follows them.
+  std::u16string pending;
+  bool pendingSpace = false;  // white space since the last field
   bool quoted = false;
-  int textHasSpace = -1;        // found out at the first need
-  const auto literal = [&](char16_t c) {
-    if (!pendingMissing && !contains(text, c)) pendingMissing = true;
-  };
   const auto fieldFollows = [&] {
-    if (pendingMissing) return false;
-    if (pendingSpace) {
-      if (textHasSpace < 0) textHasSpace = hasTextSpace(text) ? 1 : 0;
-      if (textHasSpace == 0) return false;
+    for (const char16_t c : pending) {
+      if (required_.find(c) == std::u16string::npos) required_.push_back(c);
     }
+    pending.clear();
+    requiresSpace_ = requiresSpace_ || pendingSpace;
     pendingSpace = false;
-    return true;
   };
   for (int32_t i = 0; i < pattern.length(); ++i) {
     const char16_t c = pattern.charAt(i);
     if (c == u'\'') {
       // A doubled quote is a literal quote, inside quoted text or out of it.
       if (i + 1 < pattern.length() && pattern.charAt(i + 1) == u'\'') {
-        literal(u'\'');
+        pending.push_back(u'\'');
         ++i;
       } else {
         quoted = !quoted;
       }
     } else if (!quoted && isPatternLetter(c)) {
-      if (!fieldFollows()) return false;
+      fieldFollows();
     } else if (isPatternSpace(c)) {
       pendingSpace = true;
     } else {
-      literal(c);
+      pending.push_back(c);
     }
   }
-  return true;
+}
+
+bool PatternLiterals::mayRead(const icu::UnicodeString& text) const {
+  for (const char16_t c : required_) {
+    if (!contains(text, c)) return false;
+  }
+  return !requiresSpace_ || hasTextSpace(text);
 }
 
 }  // namespace quarlo

@@ -96,7 +96,7 @@ TEST(PatternLiterals, NeverRefuseATextThatIcuReads) {
           if (position.getErrorIndex() >= 0 || position.getIndex() != text.length()) continue;
           ++read;
           std::string shownPattern, shownText;
-          EXPECT_TRUE(patternMayRead(pattern, text))
+          EXPECT_TRUE(PatternLiterals(pattern).mayRead(text))
               << pattern.toUTF8String(shownPattern) << " reads " << text.toUTF8String(shownText);
         }
       }
@@ -125,7 +125,7 @@ TEST(PatternLiterals, RefusesTextsWithoutALiteralOrABlank) {
       {u"H:mm", u"20\u00A013", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(patternMayRead(icu::UnicodeString(c.pattern), icu::UnicodeString(c.text)), c.mayRead)
+    EXPECT_EQ(PatternLiterals(icu::UnicodeString(c.pattern)).mayRead(icu::UnicodeString(c.text)), c.mayRead)
         << icu::UnicodeString(c.pattern).length();
   }
 }
