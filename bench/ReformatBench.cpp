@@ -1,7 +1,8 @@
 // Reformatting a column of one million dates, as a Reformat Column on the order_date column
 // of the bench kit's data would: ISO dates of 2000 to 2025, days 1 to 28, drawn at random
-// (so a few thousand distinct values repeat through the column). A second case makes every
-// value distinct, which is the cost of the full reading cascade for each value.
+// (so a few thousand distinct values repeat through the column). Two more cases make every
+// value distinct, which is the cost of the full reading cascade for each value: dates, and
+// time stamps reformatted as date-times.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -45,18 +46,36 @@ std::vector<std::string> distinctDates() {
   return values;
 }
 
-quarlo::OperationRecord dateRecord(std::int64_t format) {
+// Time stamps as exports write them, "yyyy-mm-dd hh:mm:ss": the days of kitOrderDates() at
+// random seconds, nearly all of them distinct.
+std::vector<std::string> distinctTimeStamps() {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> year(2000, 2025), month(1, 12), day(1, 28), hour(0, 23), minute(0, 59);
+  std::vector<std::string> values;
+  values.reserve(kValues / 10);
+  char text[32];
+  for (std::size_t i = 0; i < kValues / 10; ++i) {
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year(random), month(random), day(random),
+                  hour(random), minute(random), minute(random));
+    values.emplace_back(text);
+  }
+  return values;
+}
+
+quarlo::OperationRecord reformatRecord(std::int64_t kind, std::int64_t format, std::int64_t timeFormat = 1) {
   quarlo::OperationRecord record(303);
-  record.set(quarlo::RecordKey::IntArg2, std::int64_t{1});
+  record.set(quarlo::RecordKey::IntArg2, kind);
   record.set(quarlo::RecordKey::IntArg3, format);
+  record.set(quarlo::RecordKey::IntArg4, timeFormat);
   return record;
 }
 
 // As the column stage asks: the operation read once, a remembered date taken as it is, each
 // other result into the field's own text.
-void reformatColumn(benchmark::State& state, const std::vector<std::string>& values, std::int64_t format) {
+void reformatColumn(benchmark::State& state, const std::vector<std::string>& values,
+                    const quarlo::OperationRecord& operation) {
   const quarlo::DateEnvironment environment{"en_US", "America/New_York", 1786845600000.0};
-  const quarlo::ReformatRequest request(dateRecord(format));
+  const quarlo::ReformatRequest request(operation);
   for (auto _ : state) {
     quarlo::ValueReformatter reformatter(environment);  // one per run, as the engine makes it
     const quarlo::RememberedIsoDates* dates = reformatter.rememberedDates(request);
@@ -65,7 +84,7 @@ void reformatColumn(benchmark::State& state, const std::vector<std::string>& val
     std::int64_t line = 0;
     for (const std::string& value : values) {
       ++line;
-      const quarlo::RememberedIsoDates::Entry* date = dates->find(value);
+      const quarlo::RememberedIsoDates::Entry* date = dates != nullptr ? dates->find(value) : nullptr;
       benchmark::DoNotOptimize(date != nullptr && date->state() == quarlo::RememberedIsoDates::Entry::kWritten
                                    ? date->text().data()
                                    : reformatter.reformatInto(out, value, request, line, warning).data());
@@ -76,20 +95,27 @@ void reformatColumn(benchmark::State& state, const std::vector<std::string>& val
 
 void BM_ReformatKitDatesToPattern(benchmark::State& state) {
   static const auto values = kitOrderDates();
-  reformatColumn(state, values, 4);
+  reformatColumn(state, values, reformatRecord(1, 4));
 }
 BENCHMARK(BM_ReformatKitDatesToPattern)->Unit(benchmark::kMillisecond);
 
 void BM_ReformatKitDatesToShortStyle(benchmark::State& state) {
   static const auto values = kitOrderDates();
-  reformatColumn(state, values, 1);
+  reformatColumn(state, values, reformatRecord(1, 1));
 }
 BENCHMARK(BM_ReformatKitDatesToShortStyle)->Unit(benchmark::kMillisecond);
 
 void BM_ReformatDistinctDates(benchmark::State& state) {
   static const auto values = distinctDates();
-  reformatColumn(state, values, 4);
+  reformatColumn(state, values, reformatRecord(1, 4));
 }
 BENCHMARK(BM_ReformatDistinctDates)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A column of time stamps written as ISO date and time again (format 4, time format 5).
+void BM_ReformatDistinctTimeStamps(benchmark::State& state) {
+  static const auto values = distinctTimeStamps();
+  reformatColumn(state, values, reformatRecord(3, 4, 5));
+}
+BENCHMARK(BM_ReformatDistinctTimeStamps)->Unit(benchmark::kMillisecond);
 
 }  // namespace
