@@ -116,11 +116,35 @@ float singlePrecisionValue(std::string_view value) {
   if (i < value.size() && (value[i] == '+' || value[i] == '-')) ++i;
   const std::size_t length = decimalNumberLength(value.substr(i));
   if (length == 0) return 0.0F;
-  // The C library's reading in the "C" locale: correctly rounded, infinity past the largest
-  // float and zero (or a subnormal) below the smallest, whatever the user's decimal point.
+  // Correctly rounded, whatever the user's decimal point; from_chars takes no plus sign.
+  const char* first = value.data() + (value[start] == '+' ? start + 1 : start);
+  const char* last = value.data() + i + length;
+  float number = 0.0F;
+  if (std::from_chars(first, last, number).ec == std::errc()) return number;
+  // Out of a float's range, which from_chars leaves alone: the C library's reading in the "C"
+  // locale gives infinity past the largest float and zero below the smallest.
   static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", nullptr);
-  const std::string number(value.substr(start, i - start + length));
-  return ::strtof_l(number.c_str(), nullptr, cLocale);
+  return ::strtof_l(std::string(first, last).c_str(), nullptr, cLocale);
+}
+
+// `value` as an integer (leading blanks, an optional sign and the digits that follow; 0
+// without digits), in decimal without grouping, into `out`.
+void assignIntegerText(std::string& out, std::string_view value) {
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, integerValueOfText(value).value_or(0));
+  out.assign(digits, written.ptr);
+}
+
+// `value` read as a single-precision number (0 unless it starts with one) and written in
+// fixed-point notation with `digits` digits after the point (none when `digits` < 1), into
+// `out`, whose storage is reused.
+void assignNumberText(std::string& out, std::string_view value, std::int64_t digits) {
+  const auto precision = static_cast<int>(std::clamp<std::int64_t>(digits, 0, kMaxDigits));
+  const double number = singlePrecisionValue(value);
+  out.resize(64 + static_cast<std::size_t>(precision));
+  const auto written = std::to_chars(out.data(), out.data() + out.size(), number, std::chars_format::fixed,
+                                     precision);
+  out.resize(static_cast<std::size_t>(written.ptr - out.data()));
 }
 
 // The values one writer has already written, by text: an open-addressing table, because a
@@ -267,20 +291,6 @@ class RememberedValues {
 };
 
 }  // namespace
-
-std::string integerText(std::string_view value) {
-  return std::to_string(integerValueOfText(value).value_or(0));
-}
-
-std::string numberText(std::string_view value, std::int64_t digits) {
-  const auto precision = static_cast<int>(std::clamp<std::int64_t>(digits, 0, kMaxDigits));
-  const double number = singlePrecisionValue(value);
-  std::string text(64 + static_cast<std::size_t>(precision), '\0');
-  const auto result = std::to_chars(text.data(), text.data() + text.size(), number, std::chars_format::fixed,
-                                    precision);
-  text.resize(static_cast<std::size_t>(result.ptr - text.data()));
-  return text;
-}
 
 SharedDateValues::Shard& SharedDateValues::shardOf(const std::string& key) const {
   return shards_[std::hash<std::string>{}(key) % kShards];
@@ -454,8 +464,8 @@ std::string_view ValueReformatter::reformatInto(std::string& out, std::string_vi
                                                 const ReformatRequest& request, std::int64_t lineNumber,
                                                 std::optional<std::string>& warning) {
   switch (request.kind) {
-    case AsInteger: out = integerText(value); return out;
-    case AsNumber: out = numberText(value, request.digits); return out;
+    case AsInteger: assignIntegerText(out, value); return out;
+    case AsNumber: assignNumberText(out, value, request.digits); return out;
     case AsDate:
     case AsTime:
     case AsDateTime: break;

@@ -98,12 +98,4 @@ class ValueReformatter {
   std::unique_ptr<State> state_;
 };
 
-/// `value` as an integer (leading blanks, an optional sign and the digits that follow; 0
-/// without digits), in decimal without grouping.
-std::string integerText(std::string_view value);
-
-/// `value` read as a single-precision number (0 unless it starts with one) and written in
-/// fixed-point notation with `digits` digits after the point (none when `digits` < 1).
-std::string numberText(std::string_view value, std::int64_t digits);
-
 }  // namespace quarlo
