@@ -1,9 +1,12 @@
 // Regular expressions and literal search over UTF-8 texts.
 #include "model/TextPatterns.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include <unicode/uniset.h>
 #include <unicode/utext.h>
+#include <unicode/utf8.h>
 
 namespace quarlo {
 
@@ -55,6 +58,38 @@ std::optional<std::array<bool, 256>> byteClassOf(std::string_view pattern, bool 
     }
   }
   return bytes;
+}
+
+// The characters outside ASCII whose full case folding holds an ASCII character: ß (ss), ſ
+// (s), the Kelvin sign (k), İ (i and a dot), the ligatures ﬀ to ﬆ and a few more, worked
+// out from ICU's data at first use.
+const icu::UnicodeSet& foldingToAscii() {
+  static const icu::UnicodeSet* set = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeSet changing(u"[[:Changes_When_Casefolded:]-[\\u0000-\\u007F]]", status);
+    auto* found = new icu::UnicodeSet();
+    for (int32_t range = 0; range < changing.getRangeCount(); ++range) {
+      for (UChar32 c = changing.getRangeStart(range); c <= changing.getRangeEnd(range); ++c) {
+        icu::UnicodeString folded(c);
+        folded.foldCase();
+        for (int32_t i = 0; i < folded.length(); ++i) {
+          if (folded.charAt(i) < 0x80) {
+            found->add(c);
+            break;
+          }
+        }
+      }
+    }
+    found->freeze();
+    return found;
+  }();
+  return *set;
+}
+
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c; }
+
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 }  // namespace
@@ -218,16 +253,76 @@ LiteralText::LiteralText(std::string_view text, bool caseSensitive) : text_(text
   anywhere_.emplace(escaped, false);
   atStart_.emplace("^" + escaped, false);
   atEnd_.emplace(escaped + "\\z", false);
+  if (!isAscii(text_)) return;
+  asciiLower_.emplace(text_);
+  for (char& c : *asciiLower_) c = asciiLower(c);
+  // A caseless match takes whole characters of the searched text, so a character outside
+  // ASCII can be part of a match of this ASCII text only when its folding is ASCII and a part
+  // of the text: ß for "ss", the Kelvin sign for "k", but İ (i and a dot) never.
+  const icu::UnicodeSet& folding = foldingToAscii();
+  for (int32_t range = 0; range < folding.getRangeCount(); ++range) {
+    for (UChar32 c = folding.getRangeStart(range); c <= folding.getRangeEnd(range); ++c) {
+      icu::UnicodeString folded(c);
+      std::string utf8;
+      folded.foldCase().toUTF8String(utf8);
+      if (!isAscii(utf8) || asciiLower_->find(utf8) == std::string::npos) continue;
+      caseTwins_.push_back(c);
+      char lead[U8_MAX_LENGTH];
+      int32_t length = 0;
+      U8_APPEND_UNSAFE(lead, length, c);
+      twinLeads_[static_cast<unsigned char>(lead[0])] = true;
+    }
+  }
+}
+
+bool LiteralText::matchesByBytes(std::string_view in) const {
+  if (!asciiLower_) return false;
+  if (caseTwins_.empty()) return true;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(in.data());
+  const auto length = static_cast<int32_t>(in.size());
+  for (int32_t at = 0; at < length;) {
+    if (!twinLeads_[bytes[at]]) {
+      ++at;
+      continue;
+    }
+    UChar32 c;
+    U8_NEXT(bytes, at, length, c);
+    if (std::find(caseTwins_.begin(), caseTwins_.end(), c) != caseTwins_.end()) return false;
+  }
+  return true;
+}
+
+bool LiteralText::equalsIgnoringCase(std::string_view in, std::size_t at) const {
+  const std::string& lower = *asciiLower_;
+  for (std::size_t k = 0; k < lower.size(); ++k) {
+    if (asciiLower(in[at + k]) != lower[k]) return false;
+  }
+  return true;
+}
+
+std::size_t LiteralText::findIgnoringCase(std::string_view in, std::size_t from) const {
+  const std::size_t n = asciiLower_->size();
+  const char first = (*asciiLower_)[0];
+  const char firstUpper = first >= 'a' && first <= 'z' ? static_cast<char>(first - 0x20) : first;
+  for (std::size_t at = from; at + n <= in.size(); ++at) {
+    if ((in[at] == first || in[at] == firstUpper) && equalsIgnoringCase(in, at)) return at;
+  }
+  return std::string_view::npos;
 }
 
 bool LiteralText::foundIn(std::string_view in) {
   if (text_.empty()) return false;
+  if (matchesByBytes(in)) return findIgnoringCase(in, 0) != std::string_view::npos;
   if (anywhere_) return anywhere_->foundIn(in);
   return in.find(text_) != std::string_view::npos;
 }
 
 std::optional<std::size_t> LiteralText::prefixLength(std::string_view in) {
   if (text_.empty()) return std::nullopt;
+  if (matchesByBytes(in)) {
+    if (text_.size() > in.size() || !equalsIgnoringCase(in, 0)) return std::nullopt;
+    return text_.size();
+  }
   if (atStart_) {
     const auto match = atStart_->find(in, 0);
     if (!match) return std::nullopt;
@@ -239,6 +334,10 @@ std::optional<std::size_t> LiteralText::prefixLength(std::string_view in) {
 
 std::optional<std::size_t> LiteralText::suffixStart(std::string_view in) {
   if (text_.empty()) return std::nullopt;
+  if (matchesByBytes(in)) {
+    if (text_.size() > in.size() || !equalsIgnoringCase(in, in.size() - text_.size())) return std::nullopt;
+    return in.size() - text_.size();
+  }
   if (atEnd_) {
     const auto match = atEnd_->find(in, 0);
     if (!match) return std::nullopt;
@@ -255,14 +354,16 @@ void LiteralText::replaceAll(std::string& in, std::string_view with) {
 
 bool LiteralText::replaceInto(std::string_view in, std::string_view with, std::string& out) {
   if (text_.empty()) return false;
+  const bool byBytes = matchesByBytes(in);
   std::size_t copied = 0;
   std::size_t from = 0;
   bool replaced = false;
   while (from <= in.size()) {
     std::optional<std::pair<std::size_t, std::size_t>> match;
-    if (anywhere_) {
+    if (anywhere_ && !byBytes) {
       match = anywhere_->find(in, from);
-    } else if (const std::size_t at = in.find(text_, from); at != std::string_view::npos) {
+    } else if (const std::size_t at = byBytes ? findIgnoringCase(in, from) : in.find(text_, from);
+               at != std::string_view::npos) {
       match.emplace(at, at + text_.size());
     }
     if (!match || match->second == match->first) break;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
@@ -81,10 +82,21 @@ class LiteralText {
   bool replaceInto(std::string_view in, std::string_view with, std::string& out);
 
  private:
+  /// Whether `in` is searched without ICU while case is ignored: the text is ASCII and `in`
+  /// holds none of caseTwins_, so a match lies in its ASCII bytes, letter for letter.
+  bool matchesByBytes(std::string_view in) const;
+  /// Whether the text matches `in` at byte `at`, ignoring ASCII case; only when matchesByBytes().
+  bool equalsIgnoringCase(std::string_view in, std::size_t at) const;
+  /// The first such match at or after `from`, or npos.
+  std::size_t findIgnoringCase(std::string_view in, std::size_t from) const;
+
   std::string text_;
   // Case-insensitive search runs through ICU with the text escaped: anywhere, anchored at the
   // start, anchored at the end. Unused when case matters.
   std::optional<LineRegex> anywhere_, atStart_, atEnd_;
+  std::optional<std::string> asciiLower_;  // the text in lower case, when it is ASCII and case is ignored
+  std::vector<UChar32> caseTwins_;         // characters outside ASCII that may match a part of it
+  std::array<bool, 256> twinLeads_{};      // the first bytes of their UTF-8
 };
 
 /// `text` with every character that ICU's regular expressions treat specially escaped, so

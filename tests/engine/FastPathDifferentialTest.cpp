@@ -218,6 +218,49 @@ TEST(FastPathDifferential, ExpressionsMatchIcuReplaceAll) {
   }
 }
 
+// A text of ASCII looked for without case is matched in the bytes where the searched text has
+// no character whose case folding holds ASCII (ß, ſ, the Kelvin sign, İ, ﬁ); ICU's caseless
+// expression of the escaped text decides the rest. Both ways must give ICU's answer: found or
+// not, the prefix and the suffix matched, every occurrence replaced.
+TEST(FastPathDifferential, CaselessLiteralsMatchIcu) {
+  const std::vector<std::string> extra = {"Damaged", "DAMAGED", "dam", "aged", "SS", "ss", "s", "K", "k", "fi", "I", "i",
+                                          "\xC3\x9F",          // ß, folds to ss
+                                          "\xC5\xBF",          // ſ, folds to s
+                                          "\xE2\x84\xAA",      // the Kelvin sign, folds to k
+                                          "\xEF\xAC\x81",      // the ligature fi
+                                          "\xC4\xB0",          // İ, folds to i and a combining dot
+                                          "\xC3\x9C", "\xC3\xBC"};  // Ü ü
+  const std::vector<std::string> needles = {"damaged", "SS", "k", "Fi", "i", "a1", "x", "\"", "e", "dam.",
+                                            "ffi", "st", "Strasse"};
+  // Texts where a folding makes a match of a character and its neighbours.
+  const std::vector<std::string> fixed = {"\xC5\xBFs", "S\xC5\xBF", "\xC3\x9Fs", "\xEF\xAC\x80i", "\xE2\x84\xAAK",
+                                          "stra\xC3\x9F" "e", "STRASSE", "\xEF\xAC\x86", "x\xC4\xB0i"};
+  std::mt19937 rng(29);
+  std::uniform_int_distribution<std::size_t> pickExtra(0, extra.size() - 1);
+  for (const std::string& needle : needles) {
+    LiteralText literal(needle, false);
+    const std::string escaped = escapedForRegex(needle);
+    for (int round = 0; round < 400; ++round) {
+      std::string text = round < static_cast<int>(fixed.size()) ? fixed[static_cast<std::size_t>(round)]
+                                                                : randomText(rng, round % 12);
+      for (int k = 0; k < round % 5; ++k) text += extra[pickExtra(rng)] + randomText(rng, 1);
+      const std::string marked = referenceReplace(text, escaped, false, "\x01");
+      ASSERT_EQ(literal.foundIn(text), marked != text) << needle << " in [" << text << "]";
+      std::string out;
+      const std::string replaced = literal.replaceInto(text, "<>", out) ? out : text;
+      ASSERT_EQ(replaced, referenceReplace(text, escaped, false, "<>")) << needle << " in [" << text << "]";
+      const std::string atStart = referenceReplace(text, "^" + escaped, false, "\x01");
+      const std::optional<std::size_t> prefix =
+          atStart != text ? std::optional<std::size_t>(text.size() - (atStart.size() - 1)) : std::nullopt;
+      ASSERT_EQ(literal.prefixLength(text), prefix) << needle << " in [" << text << "]";
+      const std::string atEnd = referenceReplace(text, escaped + "\\z", false, "\x01");
+      const std::optional<std::size_t> suffix =
+          atEnd != text ? std::optional<std::size_t>(atEnd.size() - 1) : std::nullopt;
+      ASSERT_EQ(literal.suffixStart(text), suffix) << needle << " in [" << text << "]";
+    }
+  }
+}
+
 TEST(FastPathDifferential, WhitespaceTrimMatchesTheCodePointWalk) {
   TextTrim trim(TextTrim::Whitespace, TextTrim::BothSides, "", true);
   std::mt19937 rng(17);
