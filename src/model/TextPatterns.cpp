@@ -6,7 +6,6 @@
 
 #include <unicode/uniset.h>
 #include <unicode/utext.h>
-#include <unicode/utf8.h>
 
 namespace quarlo {
 
@@ -27,38 +26,6 @@ class Utf8Text {
  private:
   UText ut_ = UTEXT_INITIALIZER;
 };
-
-bool isAsciiAlphanumeric(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-// The bytes of a pattern of the form [items] or [items]+, the items ASCII letters and digits
-// and ranges of them, or nullopt for any other pattern. Letters are refused when case is to be
-// ignored, as ICU's case closure reaches characters outside ASCII.
-std::optional<std::array<bool, 256>> byteClassOf(std::string_view pattern, bool caseSensitive, bool& repeated) {
-  repeated = pattern.ends_with("]+");
-  if (repeated) pattern.remove_suffix(1);
-  if (pattern.size() < 3 || pattern.front() != '[' || pattern.back() != ']') return std::nullopt;
-  const std::string_view items = pattern.substr(1, pattern.size() - 2);
-  std::array<bool, 256> bytes{};
-  for (std::size_t i = 0; i < items.size();) {
-    const char low = items[i];
-    char high = low;
-    if (!isAsciiAlphanumeric(low)) return std::nullopt;
-    if (i + 2 < items.size() && items[i + 1] == '-') {
-      high = items[i + 2];
-      if (!isAsciiAlphanumeric(high) || high < low) return std::nullopt;
-      i += 3;
-    } else {
-      i += 1;
-    }
-    for (int c = low; c <= high; ++c) {
-      if (!caseSensitive && !(c >= '0' && c <= '9')) return std::nullopt;
-      bytes[static_cast<std::size_t>(c)] = true;
-    }
-  }
-  return bytes;
-}
 
 // The characters outside ASCII whose full case folding holds an ASCII character: ß (ss), ſ
 // (s), the Kelvin sign (k), İ (i and a dot), the ligatures ﬀ to ﬆ and a few more, worked
@@ -111,23 +78,7 @@ LineRegex::LineRegex(std::string_view pattern, bool caseSensitive) {
     matcher_.reset();
     return;
   }
-  if (const auto bytes = byteClassOf(pattern, caseSensitive, byteClassRepeated_)) {
-    byteClass_ = true;
-    inByteClass_ = *bytes;
-  }
-}
-
-std::optional<std::pair<std::size_t, std::size_t>> LineRegex::findInBytes(std::string_view text,
-                                                                         std::size_t from) const {
-  for (std::size_t i = from; i < text.size(); ++i) {
-    if (!inByteClass_[static_cast<unsigned char>(text[i])]) continue;
-    std::size_t end = i + 1;
-    if (byteClassRepeated_) {
-      while (end < text.size() && inByteClass_[static_cast<unsigned char>(text[end])]) ++end;
-    }
-    return std::pair{i, end};
-  }
-  return std::nullopt;
+  byteClass_ = ByteClassPattern::of(pattern, caseSensitive);
 }
 
 LineRegex::LineRegex(LineRegex&&) noexcept = default;
@@ -140,7 +91,7 @@ bool LineRegex::foundIn(std::string_view text) {
 
 std::optional<std::pair<std::size_t, std::size_t>> LineRegex::find(std::string_view text, std::size_t from) {
   if (!matcher_) return std::nullopt;
-  if (byteClass_) return findInBytes(text, from);
+  if (byteClass_ && byteClass_->searches(text)) return byteClass_->find(text, from);
   Utf8Text input(text);
   UErrorCode status = U_ZERO_ERROR;
   matcher_->reset(input.get());
@@ -160,34 +111,63 @@ bool LineRegex::replaceAll(std::string& text, const icu::UnicodeString& replacem
   return true;
 }
 
-const std::string* LineRegex::literalReplacement(const icu::UnicodeString& replacement) {
-  if (!lastTemplateKnown_ || lastTemplate_ != replacement) {
-    lastTemplate_ = replacement;
-    lastTemplateKnown_ = true;
-    lastLiteral_.reset();
-    if (replacement.indexOf(u'$') < 0 && replacement.indexOf(u'\\') < 0) {
-      replacement.toUTF8String(lastLiteral_.emplace());
+const LineRegex::Replacement* LineRegex::replacementOf(const icu::UnicodeString& replacement) {
+  if (lastTemplateKnown_ && lastTemplate_ == replacement) return lastReplacement_ ? &*lastReplacement_ : nullptr;
+  lastTemplate_ = replacement;
+  lastTemplateKnown_ = true;
+  lastReplacement_.reset();
+  std::string utf8;
+  replacement.toUTF8String(utf8);
+  // An escape, a named group, a group number of more than one digit or one the pattern does
+  // not have: ICU applies such a template, or refuses it.
+  if (utf8.find('\\') != std::string::npos) return nullptr;
+  Replacement parsed;
+  parsed.literals.emplace_back();
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8[i] != '$') {
+      parsed.literals.back().push_back(utf8[i]);
+      continue;
     }
+    const auto isDigit = [&](std::size_t at) { return at < utf8.size() && utf8[at] >= '0' && utf8[at] <= '9'; };
+    if (!isDigit(i + 1) || isDigit(i + 2)) return nullptr;
+    const int group = utf8[i + 1] - '0';
+    if (group > matcher_->groupCount()) return nullptr;
+    parsed.groups.push_back(group);
+    parsed.literals.emplace_back();
+    ++i;
   }
-  return lastLiteral_ ? &*lastLiteral_ : nullptr;
+  lastReplacement_ = std::move(parsed);
+  return &*lastReplacement_;
+}
+
+template <typename Group>
+void LineRegex::Replacement::appendTo(std::string& out, std::string_view text, const Group& group) const {
+  out.append(literals.front());
+  for (std::size_t k = 0; k < groups.size(); ++k) {
+    // A group that took no part in the match adds nothing.
+    const auto [start, end] = group(groups[k]);
+    if (start >= 0) out.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+    out.append(literals[k + 1]);
+  }
 }
 
 bool LineRegex::replaceInto(std::string_view text, const icu::UnicodeString& replacement, std::string& out) {
   if (!matcher_) return false;
-  if (byteClass_) {
-    auto match = findInBytes(text, 0);
-    const std::string* literal = match ? literalReplacement(replacement) : nullptr;
-    if (literal != nullptr) {
+  if (byteClass_ && byteClass_->searches(text)) {
+    auto match = byteClass_->find(text, 0);
+    if (!match) return false;
+    if (const Replacement* simple = replacementOf(replacement)) {
       out.clear();
       std::size_t copied = 0;
-      for (; match; match = findInBytes(text, copied)) {
-        out.append(text.substr(copied, match->first - copied)).append(*literal);
+      for (; match; match = byteClass_->find(text, copied)) {
+        out.append(text.substr(copied, match->first - copied));
+        const auto whole = std::pair<std::int64_t, std::int64_t>(match->first, match->second);
+        simple->appendTo(out, text, [&whole](int) { return whole; });
         copied = match->second;
       }
       out.append(text.substr(copied));
       return true;
     }
-    if (!match) return false;
   }
   UErrorCode status = U_ZERO_ERROR;
   bool found = false;
@@ -197,16 +177,19 @@ bool LineRegex::replaceInto(std::string_view text, const icu::UnicodeString& rep
     Utf8Text input(text);
     matcher_->reset(input.get());
     found = matcher_->find(status) && U_SUCCESS(status);
-    if (const std::string* literal = found ? literalReplacement(replacement) : nullptr) {
-      // A template without references stands for itself: the matches, found one after the
-      // other as replaceAll finds them, are replaced in the UTF-8 text directly.
+    if (const Replacement* simple = found ? replacementOf(replacement) : nullptr) {
+      // A template of text and group numbers: the matches, found one after the other as
+      // replaceAll finds them, are replaced in the UTF-8 text directly.
       out.clear();
       std::size_t copied = 0;
+      const auto group = [this, &status](int number) {
+        return std::pair<std::int64_t, std::int64_t>(matcher_->start64(number, status), matcher_->end64(number, status));
+      };
       while (found) {
         const auto start = static_cast<std::size_t>(matcher_->start64(status));
-        const auto end = static_cast<std::size_t>(matcher_->end64(status));
-        out.append(text.substr(copied, start - copied)).append(*literal);
-        copied = end;
+        out.append(text.substr(copied, start - copied));
+        simple->appendTo(out, text, group);
+        copied = static_cast<std::size_t>(matcher_->end64(status));
         found = matcher_->find(status) && U_SUCCESS(status);
       }
       out.append(text.substr(copied));
@@ -216,7 +199,7 @@ bool LineRegex::replaceInto(std::string_view text, const icu::UnicodeString& rep
   }
   if (U_FAILURE(status)) return false;
   if (replaced || !found) return replaced;
-  // A template with group references or escapes is applied by ICU over UTF-16.
+  // Any other template is applied by ICU over UTF-16.
   const icu::UnicodeString input = icu::UnicodeString::fromUTF8(
       icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
   matcher_->reset(input);
@@ -265,32 +248,12 @@ LiteralText::LiteralText(std::string_view text, bool caseSensitive) : text_(text
       icu::UnicodeString folded(c);
       std::string utf8;
       folded.foldCase().toUTF8String(utf8);
-      if (!isAscii(utf8) || asciiLower_->find(utf8) == std::string::npos) continue;
-      caseTwins_.push_back(c);
-      char lead[U8_MAX_LENGTH];
-      int32_t length = 0;
-      U8_APPEND_UNSAFE(lead, length, c);
-      twinLeads_[static_cast<unsigned char>(lead[0])] = true;
+      if (isAscii(utf8) && asciiLower_->find(utf8) != std::string::npos) caseTwins_.add(c);
     }
   }
 }
 
-bool LiteralText::matchesByBytes(std::string_view in) const {
-  if (!asciiLower_) return false;
-  if (caseTwins_.empty()) return true;
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(in.data());
-  const auto length = static_cast<int32_t>(in.size());
-  for (int32_t at = 0; at < length;) {
-    if (!twinLeads_[bytes[at]]) {
-      ++at;
-      continue;
-    }
-    UChar32 c;
-    U8_NEXT(bytes, at, length, c);
-    if (std::find(caseTwins_.begin(), caseTwins_.end(), c) != caseTwins_.end()) return false;
-  }
-  return true;
-}
+bool LiteralText::matchesByBytes(std::string_view in) const { return asciiLower_ && !caseTwins_.inText(in); }
 
 bool LiteralText::equalsIgnoringCase(std::string_view in, std::size_t at) const {
   const std::string& lower = *asciiLower_;

@@ -4,7 +4,6 @@
 // through UText, so finding costs no conversion; positions come back as byte offsets.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -14,6 +13,9 @@
 
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
+
+#include "model/ByteClassPattern.h"
+#include "model/CaseTwins.h"
 
 namespace quarlo {
 
@@ -40,25 +42,27 @@ class LineRegex {
   bool replaceInto(std::string_view text, const icu::UnicodeString& replacement, std::string& out);
 
  private:
-  /// The UTF-8 text of `replacement` when it holds no `$` or `\\` (it then stands for itself),
-  /// else null. Remembered for the last template asked about.
-  const std::string* literalReplacement(const icu::UnicodeString& replacement);
-
-  /// The first match at or after `from` of a byte-class pattern.
-  std::optional<std::pair<std::size_t, std::size_t>> findInBytes(std::string_view text, std::size_t from) const;
+  /// A replacement template of text and references to groups by one digit ("<$0>", "$2-$1"):
+  /// literals[0], group groups[0], literals[1], ... literals.back().
+  struct Replacement {
+    std::vector<std::string> literals;  // UTF-8
+    std::vector<int> groups;
+    /// Appends the replacement of one match of `text`; `group(n)` gives group n's byte range,
+    /// -1 where it took no part.
+    template <typename Group>
+    void appendTo(std::string& out, std::string_view text, const Group& group) const;
+  };
+  /// The template `replacement` as a Replacement, or null when ICU must apply it (escapes,
+  /// named groups, numbers of two digits or of groups the pattern lacks). Remembered for the
+  /// last template asked about.
+  const Replacement* replacementOf(const icu::UnicodeString& replacement);
 
   std::unique_ptr<icu::RegexPattern> pattern_;
   std::unique_ptr<icu::RegexMatcher> matcher_;  // reset to each text; one user at a time
-  // A pattern that is one bracketed class of ASCII letters, digits and their ranges, alone or
-  // with "+" (such as [0-9]+), matches exactly what a scan of the bytes finds: ASCII bytes
-  // never occur inside another character's UTF-8 sequence, and with one class and a greedy
-  // repeat the leftmost match is the longest run. Such patterns skip ICU.
-  bool byteClass_ = false;
-  bool byteClassRepeated_ = false;
-  std::array<bool, 256> inByteClass_{};
+  std::optional<ByteClassPattern> byteClass_;   // the pattern's, when it has that form: no ICU
   icu::UnicodeString lastTemplate_;
   bool lastTemplateKnown_ = false;
-  std::optional<std::string> lastLiteral_;
+  std::optional<Replacement> lastReplacement_;
 };
 
 class LiteralText {
@@ -95,8 +99,7 @@ class LiteralText {
   // start, anchored at the end. Unused when case matters.
   std::optional<LineRegex> anywhere_, atStart_, atEnd_;
   std::optional<std::string> asciiLower_;  // the text in lower case, when it is ASCII and case is ignored
-  std::vector<UChar32> caseTwins_;         // characters outside ASCII that may match a part of it
-  std::array<bool, 256> twinLeads_{};      // the first bytes of their UTF-8
+  CaseTwins caseTwins_;                    // characters outside ASCII that may match a part of it
 };
 
 /// `text` with every character that ICU's regular expressions treat specially escaped, so

@@ -194,17 +194,25 @@ TEST(FastPathDifferential, ExpressionsMatchIcuReplaceAll) {
     bool caseSensitive;
     std::string with;
   };
+  // Byte classes with every count, negated and ignoring case (whose closure takes in ſ and the
+  // Kelvin sign), other expressions, and templates of text and group numbers or of more.
   const Case cases[] = {
-      {"[0-9]+", true, "#"},   {"[0-9]", true, "#"},      {"[a-c0-2]+", true, ""}, {"[0-9]+", false, "#"},
-      {"[a-b]+", false, "-"},  {"x*", true, "-"},         {"[0-9]+", true, "<$0>"}, {"\xC3\xA9+", true, "E"},
-      {"[0-9]+]", true, "#"},  {"[9-0]+", true, "#"},
+      {"[0-9]+", true, "#"},        {"[0-9]", true, "#"},          {"[a-c0-2]+", true, ""},
+      {"[0-9]+", false, "#"},       {"[a-b]+", false, "-"},        {"x*", true, "-"},
+      {"[0-9]+", true, "<$0>"},     {"\xC3\xA9+", true, "E"},      {"[0-9]+]", true, "#"},
+      {"[9-0]+", true, "#"},        {"[0-9]{2}", true, "#"},       {"[0-9]{2,3}", true, "<$0>"},
+      {"[0-9]{2,}", true, "#"},     {"[^0-9]+", true, "_"},        {"[^a-z0-9]{2}", false, "|"},
+      {"[a-z]+", false, "<$0>"},    {"[A-Z]", false, "$0$0"},      {"[ks]+", false, "#"},
+      {"[^ks]{1,2}", false, "."},   {"[0-9]{0,3}", true, "#"},     {"(a)?b", true, "[$1]"},
+      {"([0-9])([a-z])", false, "$2$1"}, {"[0-9]+", true, "\\$0"},
   };
   std::mt19937 rng(13);
   for (const Case& c : cases) {
     LineRegex regex(c.pattern, c.caseSensitive);
     const icu::UnicodeString with = icu::UnicodeString::fromUTF8(c.with);
     for (int round = 0; round < 400; ++round) {
-      const std::string text = randomText(rng, round % 30) + (round % 3 == 0 ? "A1b22C" : "");
+      const std::string text = randomText(rng, round % 30) + (round % 3 == 0 ? "A1b22C" : "") +
+                               (round % 7 == 0 ? "\xC5\xBF" "s\xE2\x84\xAAk" : "");
       if (!regex.valid()) {
         ASSERT_FALSE(regex.foundIn(text)) << c.pattern;
         continue;
