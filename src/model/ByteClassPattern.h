@@ -14,7 +14,7 @@
 #include <string_view>
 #include <utility>
 
-#include "model/CaseTwins.h"
+#include "model/FewCharacters.h"
 
 namespace quarlo {
 
@@ -36,7 +36,7 @@ class ByteClassPattern {
   std::array<bool, 256> members_{};  // by byte; in a negated class, every byte outside ASCII
   std::size_t least_ = 1;            // characters, not bytes
   std::size_t most_ = 1;             // 0: no bound
-  CaseTwins twins_;
+  FewCharacters twins_;
 };
 
 }  // namespace quarlo

@@ -236,7 +236,10 @@ LiteralText::LiteralText(std::string_view text, bool caseSensitive) : text_(text
   anywhere_.emplace(escaped, false);
   atStart_.emplace("^" + escaped, false);
   atEnd_.emplace(escaped + "\\z", false);
-  if (!isAscii(text_)) return;
+  if (!isAscii(text_)) {
+    findAnchors();
+    return;
+  }
   asciiLower_.emplace(text_);
   for (char& c : *asciiLower_) c = asciiLower(c);
   // A caseless match takes whole characters of the searched text, so a character outside
@@ -253,7 +256,31 @@ LiteralText::LiteralText(std::string_view text, bool caseSensitive) : text_(text
   }
 }
 
+void LiteralText::findAnchors() {
+  // A caseless match is a part of the searched text whose folding is the folding of this
+  // text, so it holds a character whose folding holds the first character outside ASCII of
+  // this text's folding.
+  icu::UnicodeString folded = icu::UnicodeString::fromUTF8(text_);
+  folded.foldCase();
+  UChar32 anchor = -1;
+  for (int32_t i = 0; i < folded.length() && anchor < 0; i = folded.moveIndex32(i, 1)) {
+    if (folded.char32At(i) >= 0x80) anchor = folded.char32At(i);
+  }
+  if (anchor < 0) return;  // "ß" and "ﬁ" fold to ASCII: ICU searches for them
+  anchors_.add(anchor);
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::UnicodeSet changing(u"[:Changes_When_Casefolded:]", status);
+  for (int32_t range = 0; range < changing.getRangeCount(); ++range) {
+    for (UChar32 c = changing.getRangeStart(range); c <= changing.getRangeEnd(range); ++c) {
+      icu::UnicodeString folding(c);
+      if (folding.foldCase().indexOf(anchor) >= 0) anchors_.add(c);
+    }
+  }
+}
+
 bool LiteralText::matchesByBytes(std::string_view in) const { return asciiLower_ && !caseTwins_.inText(in); }
+
+bool LiteralText::cannotMatch(std::string_view in) const { return !anchors_.empty() && !anchors_.inText(in); }
 
 bool LiteralText::equalsIgnoringCase(std::string_view in, std::size_t at) const {
   const std::string& lower = *asciiLower_;
@@ -276,6 +303,8 @@ std::size_t LiteralText::findIgnoringCase(std::string_view in, std::size_t from)
 bool LiteralText::foundIn(std::string_view in) {
   if (text_.empty()) return false;
   if (matchesByBytes(in)) return findIgnoringCase(in, 0) != std::string_view::npos;
+  if (cannotMatch(in)) return false;
+  if (!anchors_.empty() && in.find(text_) != std::string_view::npos) return true;  // as it stands
   if (anywhere_) return anywhere_->foundIn(in);
   return in.find(text_) != std::string_view::npos;
 }
@@ -286,6 +315,7 @@ std::optional<std::size_t> LiteralText::prefixLength(std::string_view in) {
     if (text_.size() > in.size() || !equalsIgnoringCase(in, 0)) return std::nullopt;
     return text_.size();
   }
+  if (cannotMatch(in)) return std::nullopt;
   if (atStart_) {
     const auto match = atStart_->find(in, 0);
     if (!match) return std::nullopt;
@@ -301,6 +331,7 @@ std::optional<std::size_t> LiteralText::suffixStart(std::string_view in) {
     if (text_.size() > in.size() || !equalsIgnoringCase(in, in.size() - text_.size())) return std::nullopt;
     return in.size() - text_.size();
   }
+  if (cannotMatch(in)) return std::nullopt;
   if (atEnd_) {
     const auto match = atEnd_->find(in, 0);
     if (!match) return std::nullopt;
@@ -316,7 +347,7 @@ void LiteralText::replaceAll(std::string& in, std::string_view with) {
 }
 
 bool LiteralText::replaceInto(std::string_view in, std::string_view with, std::string& out) {
-  if (text_.empty()) return false;
+  if (text_.empty() || cannotMatch(in)) return false;
   const bool byBytes = matchesByBytes(in);
   std::size_t copied = 0;
   std::size_t from = 0;

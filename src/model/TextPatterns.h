@@ -15,7 +15,7 @@
 #include <unicode/unistr.h>
 
 #include "model/ByteClassPattern.h"
-#include "model/CaseTwins.h"
+#include "model/FewCharacters.h"
 
 namespace quarlo {
 
@@ -89,6 +89,9 @@ class LiteralText {
   /// Whether `in` is searched without ICU while case is ignored: the text is ASCII and `in`
   /// holds none of caseTwins_, so a match lies in its ASCII bytes, letter for letter.
   bool matchesByBytes(std::string_view in) const;
+  /// Whether `in` holds none of anchors_, without which a text outside ASCII cannot match.
+  bool cannotMatch(std::string_view in) const;
+  void findAnchors();
   /// Whether the text matches `in` at byte `at`, ignoring ASCII case; only when matchesByBytes().
   bool equalsIgnoringCase(std::string_view in, std::size_t at) const;
   /// The first such match at or after `from`, or npos.
@@ -99,7 +102,10 @@ class LiteralText {
   // start, anchored at the end. Unused when case matters.
   std::optional<LineRegex> anywhere_, atStart_, atEnd_;
   std::optional<std::string> asciiLower_;  // the text in lower case, when it is ASCII and case is ignored
-  CaseTwins caseTwins_;                    // characters outside ASCII that may match a part of it
+  FewCharacters caseTwins_;                // characters outside ASCII that may match a part of it
+  // Ignoring case, a text outside ASCII: the characters of which every match holds one, those
+  // whose folding holds the first character outside ASCII of the text's folding.
+  FewCharacters anchors_;
 };
 
 /// `text` with every character that ICU's regular expressions treat specially escaped, so

@@ -227,9 +227,11 @@ TEST(FastPathDifferential, ExpressionsMatchIcuReplaceAll) {
 }
 
 // A text of ASCII looked for without case is matched in the bytes where the searched text has
-// no character whose case folding holds ASCII (ß, ſ, the Kelvin sign, İ, ﬁ); ICU's caseless
-// expression of the escaped text decides the rest. Both ways must give ICU's answer: found or
-// not, the prefix and the suffix matched, every occurrence replaced.
+// no character whose case folding holds ASCII (ß, ſ, the Kelvin sign, İ, ﬁ), and a text
+// outside ASCII is not found where none of the searched text's characters folds to its first
+// letter outside ASCII; ICU's caseless expression of the escaped text decides the rest. Every
+// way must give ICU's answer: found or not, the prefix and the suffix matched, every
+// occurrence replaced.
 TEST(FastPathDifferential, CaselessLiteralsMatchIcu) {
   const std::vector<std::string> extra = {"Damaged", "DAMAGED", "dam", "aged", "SS", "ss", "s", "K", "k", "fi", "I", "i",
                                           "\xC3\x9F",          // ß, folds to ss
@@ -237,9 +239,15 @@ TEST(FastPathDifferential, CaselessLiteralsMatchIcu) {
                                           "\xE2\x84\xAA",      // the Kelvin sign, folds to k
                                           "\xEF\xAC\x81",      // the ligature fi
                                           "\xC4\xB0",          // İ, folds to i and a combining dot
-                                          "\xC3\x9C", "\xC3\xBC"};  // Ü ü
-  const std::vector<std::string> needles = {"damaged", "SS", "k", "Fi", "i", "a1", "x", "\"", "e", "dam.",
-                                            "ffi", "st", "Strasse"};
+                                          "\xC3\x9C", "\xC3\xBC",  // Ü ü
+                                          "\xC5\x8Csaka", "\xC5\x8CSAKA", "\xC5\x8Dsaka",  // Ōsaka ŌSAKA ōsaka
+                                          "\xC3\x89", "\xC3\xA9",   // É é
+                                          "\xCE\xA3", "\xCF\x83", "\xCF\x82"};  // Σ σ ς
+  // ASCII texts, searched in the bytes, and others, which a text without a character that
+  // folds to their first letter outside ASCII cannot match.
+  const std::vector<std::string> needles = {"damaged", "SS", "k", "Fi", "i", "a1", "x", "\"", "e", "dam.", "ffi",
+                                            "st", "Strasse", "\xC5\x8Csaka", "\xC3\xA9", "Z\xC3\xBCrich",
+                                            "\xC3\x9F", "stra\xC3\x9F" "e", "\xCE\xA3\xCE\x91\xCF\x82"};
   // Texts where a folding makes a match of a character and its neighbours.
   const std::vector<std::string> fixed = {"\xC5\xBFs", "S\xC5\xBF", "\xC3\x9Fs", "\xEF\xAC\x80i", "\xE2\x84\xAAK",
                                           "stra\xC3\x9F" "e", "STRASSE", "\xEF\xAC\x86", "x\xC4\xB0i"};
