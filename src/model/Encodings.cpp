@@ -19,6 +19,8 @@ constexpr char32_t kUndefined = 0xFFFFFFFF;
 struct SingleByteTable {
   std::array<char32_t, 256> toCodePoint;                      // kUndefined where no character
   std::vector<std::pair<char32_t, unsigned char>> fromCodePoint;  // sorted by code point
+  std::array<std::int16_t, 256> fromLatin1;  // the byte of each code point below 256, -1 for none:
+                                             // most text outside ASCII is there, looked up at once
 };
 
 // Decodes each byte alone with an ICU converter that stops at the first unmappable byte.
@@ -59,6 +61,10 @@ SingleByteTable withReverse(SingleByteTable table) {
   // Should two bytes decode to one character, the writer uses the lower byte.
   std::stable_sort(table.fromCodePoint.begin(), table.fromCodePoint.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
+  table.fromLatin1.fill(-1);
+  for (auto entry = table.fromCodePoint.rbegin(); entry != table.fromCodePoint.rend(); ++entry) {
+    if (entry->first < table.fromLatin1.size()) table.fromLatin1[entry->first] = entry->second;  // the lower byte last
+  }
   return table;
 }
 
@@ -88,6 +94,11 @@ std::optional<char32_t> decodeSingleByte(std::int64_t encoding, unsigned char by
 std::optional<unsigned char> encodeSingleByte(std::int64_t encoding, char32_t codePoint) {
   const SingleByteTable* table = tableFor(encoding);
   if (table == nullptr) return std::nullopt;
+  if (codePoint < table->fromLatin1.size()) {
+    const std::int16_t byte = table->fromLatin1[codePoint];
+    if (byte < 0) return std::nullopt;
+    return static_cast<unsigned char>(byte);
+  }
   const auto& reverse = table->fromCodePoint;
   const auto it = std::lower_bound(reverse.begin(), reverse.end(), codePoint,
                                    [](const auto& entry, char32_t cp) { return entry.first < cp; });

@@ -125,9 +125,29 @@ std::int64_t FieldsAndLinesParser::encodeString(std::string_view text, std::int6
     return static_cast<std::int64_t>(out.size() - before);
   }
   SingleByteEncoder encoder(encoding, encodeErrorReplacement);
-  graphemes::forEachCluster(text, [&](std::string_view cluster) {
-    if (encoder.encode(cluster, out)) ++encodedCharacters;
-  });
+  if (!keepsAscii(encoding)) {
+    graphemes::forEachCluster(text, [&](std::string_view cluster) {
+      if (encoder.encode(cluster, out)) ++encodedCharacters;
+    });
+    return static_cast<std::int64_t>(out.size() - before);
+  }
+  // An ASCII byte other than CR and NUL that an ASCII byte follows is a cluster of its own,
+  // and the encoding writes it as itself: such runs are copied whole, the clusters between
+  // them encoded one by one.
+  const auto byteAt = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = at;
+    while (end < text.size() && byteAt(end) < 0x80 && byteAt(end) != '\r' && byteAt(end) != 0 &&
+           (end + 1 == text.size() || byteAt(end + 1) < 0x80)) {
+      ++end;
+    }
+    out.append(text.substr(at, end - at));
+    encodedCharacters += static_cast<std::int64_t>(end - at);
+    if (end == text.size()) break;
+    const std::size_t clusterEnd = graphemes::clusterEnd(text, end);
+    if (encoder.encode(text.substr(end, clusterEnd - end), out)) ++encodedCharacters;
+    at = clusterEnd;
+  }
   return static_cast<std::int64_t>(out.size() - before);
 }
 

@@ -24,6 +24,7 @@
 #include "../model/BothWidths.h"
 #include "RunFixture.h"
 #include "engine/FileSettings.h"
+#include "model/Encodings.h"
 #include "model/FieldsAndLinesParser.h"
 #include "model/Graphemes.h"
 #include "model/TextEdits.h"
@@ -187,6 +188,37 @@ TEST_P(FastPathWidths, ClusterCountsAndUtf8OutputMatchTheClusterWalk) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, FastPathWidths, ::testing::Bool(), testing::widthName);
+
+// Output in an encoding of one byte a character that writes ASCII as itself (ASCII, Windows
+// Latin 1, Mac Roman) copies runs of ASCII whole. Cluster by cluster, a cluster is its code
+// points' bytes up to a NUL, or the replacement when one of them has no byte.
+TEST(FastPathDifferential, SingleByteOutputMatchesTheClusterWalk) {
+  std::mt19937 rng(31);
+  for (const std::int64_t encoding : {std::int64_t{1}, std::int64_t{12}, std::int64_t{30}}) {
+    for (int round = 0; round < 1000; ++round) {
+      const std::string text = randomText(rng, round % 12) + std::string(round % 23, 'q') + randomText(rng, round % 4);
+      std::string expected;
+      std::int64_t expectedCount = 0;
+      for (const std::string& cluster : clusters(text)) {
+        std::string bytes;
+        bool encodable = true;
+        for (std::size_t i = 0; i < cluster.size() && encodable;) {
+          const auto byte = encodings::encodeSingleByte(encoding, utf8::decode(cluster, i));
+          encodable = byte.has_value();
+          if (byte) bytes.push_back(static_cast<char>(*byte));
+        }
+        expected += encodable ? bytes.substr(0, bytes.find('\0')) : "?";
+        ++expectedCount;
+      }
+      std::int64_t encoded = 0;
+      std::string out;
+      const std::int64_t written = FieldsAndLinesParser::encodeString(text, encoding, "?", encoded, out);
+      ASSERT_EQ(out, expected) << encoding << " [" << text << "]";
+      ASSERT_EQ(encoded, expectedCount) << encoding << " [" << text << "]";
+      ASSERT_EQ(written, static_cast<std::int64_t>(out.size()));
+    }
+  }
+}
 
 TEST(FastPathDifferential, ExpressionsMatchIcuReplaceAll) {
   struct Case {
