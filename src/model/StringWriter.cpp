@@ -15,6 +15,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "model/Encodings.h"
 #include "model/FieldsAndLinesParser.h"
 #include "model/Graphemes.h"
@@ -58,6 +62,22 @@ bool keepsAscii(std::int64_t encoding) {
     case 30: return known[2];
     default: return false;
   }
+}
+
+// The first byte at or after `from` that is outside ASCII, a CR or a NUL, or the end.
+std::size_t plainAsciiEnd(std::string_view text, std::size_t from) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i zero = _mm_setzero_si128();
+  for (; from + 16 <= text.size(); from += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
+    const int stops = _mm_movemask_epi8(_mm_or_si128(v, _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, zero))));
+    if (stops != 0) return from + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(stops)));
+  }
+#endif
+  while (from < text.size() && bytes[from] < 0x80 && bytes[from] != '\r' && bytes[from] != 0) ++from;
+  return from;
 }
 
 void appendWithoutNuls(std::string& out, std::string_view text) {
@@ -133,14 +153,11 @@ std::int64_t FieldsAndLinesParser::encodeString(std::string_view text, std::int6
   }
   // An ASCII byte other than CR and NUL that an ASCII byte follows is a cluster of its own,
   // and the encoding writes it as itself: such runs are copied whole, the clusters between
-  // them encoded one by one.
-  const auto byteAt = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+  // them encoded one by one. The byte before one outside ASCII may hold to it (a combining
+  // mark), so it is encoded with its cluster.
   for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = at;
-    while (end < text.size() && byteAt(end) < 0x80 && byteAt(end) != '\r' && byteAt(end) != 0 &&
-           (end + 1 == text.size() || byteAt(end + 1) < 0x80)) {
-      ++end;
-    }
+    std::size_t end = plainAsciiEnd(text, at);
+    if (end < text.size() && end > at && static_cast<unsigned char>(text[end]) >= 0x80) --end;
     out.append(text.substr(at, end - at));
     encodedCharacters += static_cast<std::int64_t>(end - at);
     if (end == text.size()) break;
