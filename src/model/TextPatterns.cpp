@@ -27,30 +27,29 @@ class Utf8Text {
   UText ut_ = UTEXT_INITIALIZER;
 };
 
-// The characters outside ASCII whose full case folding holds an ASCII character: ß (ss), ſ
-// (s), the Kelvin sign (k), İ (i and a dot), the ligatures ﬀ to ﬆ and a few more, worked
-// out from ICU's data at first use.
-const icu::UnicodeSet& foldingToAscii() {
-  static const icu::UnicodeSet* set = [] {
+// Every character that case folding changes, with its full folding as UTF-8, worked out from
+// ICU's data at first use: the caseless searches ask which characters may match a part of a
+// text (ß for "ss", the Kelvin sign for "k", Ō for "ō").
+struct Folding {
+  UChar32 character;
+  std::string folded;
+};
+const std::vector<Folding>& caseFoldings() {
+  static const std::vector<Folding>* foldings = [] {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeSet changing(u"[[:Changes_When_Casefolded:]-[\\u0000-\\u007F]]", status);
-    auto* found = new icu::UnicodeSet();
+    const icu::UnicodeSet changing(u"[:Changes_When_Casefolded:]", status);
+    auto* found = new std::vector<Folding>();
     for (int32_t range = 0; range < changing.getRangeCount(); ++range) {
       for (UChar32 c = changing.getRangeStart(range); c <= changing.getRangeEnd(range); ++c) {
         icu::UnicodeString folded(c);
-        folded.foldCase();
-        for (int32_t i = 0; i < folded.length(); ++i) {
-          if (folded.charAt(i) < 0x80) {
-            found->add(c);
-            break;
-          }
-        }
+        std::string utf8;
+        folded.foldCase().toUTF8String(utf8);
+        found->push_back({c, std::move(utf8)});
       }
     }
-    found->freeze();
     return found;
   }();
-  return *set;
+  return *foldings;
 }
 
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c; }
@@ -245,13 +244,9 @@ LiteralText::LiteralText(std::string_view text, bool caseSensitive) : text_(text
   // A caseless match takes whole characters of the searched text, so a character outside
   // ASCII can be part of a match of this ASCII text only when its folding is ASCII and a part
   // of the text: ß for "ss", the Kelvin sign for "k", but İ (i and a dot) never.
-  const icu::UnicodeSet& folding = foldingToAscii();
-  for (int32_t range = 0; range < folding.getRangeCount(); ++range) {
-    for (UChar32 c = folding.getRangeStart(range); c <= folding.getRangeEnd(range); ++c) {
-      icu::UnicodeString folded(c);
-      std::string utf8;
-      folded.foldCase().toUTF8String(utf8);
-      if (isAscii(utf8) && asciiLower_->find(utf8) != std::string::npos) caseTwins_.add(c);
+  for (const Folding& folding : caseFoldings()) {
+    if (folding.character >= 0x80 && isAscii(folding.folded) && asciiLower_->find(folding.folded) != std::string::npos) {
+      caseTwins_.add(folding.character);
     }
   }
 }
@@ -268,13 +263,11 @@ void LiteralText::findAnchors() {
   }
   if (anchor < 0) return;  // "ß" and "ﬁ" fold to ASCII: ICU searches for them
   anchors_.add(anchor);
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::UnicodeSet changing(u"[:Changes_When_Casefolded:]", status);
-  for (int32_t range = 0; range < changing.getRangeCount(); ++range) {
-    for (UChar32 c = changing.getRangeStart(range); c <= changing.getRangeEnd(range); ++c) {
-      icu::UnicodeString folding(c);
-      if (folding.foldCase().indexOf(anchor) >= 0) anchors_.add(c);
-    }
+  const icu::UnicodeString anchorText(anchor);
+  std::string anchorUtf8;
+  anchorText.toUTF8String(anchorUtf8);
+  for (const Folding& folding : caseFoldings()) {
+    if (folding.folded.find(anchorUtf8) != std::string::npos) anchors_.add(folding.character);
   }
 }
 
