@@ -11,17 +11,15 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "model/Encodings.h"
 #include "model/FieldsAndLinesParser.h"
 #include "model/Graphemes.h"
+#include "model/LineScanner.h"
 #include "model/Utf8.h"
 
 namespace quarlo {
@@ -66,18 +64,19 @@ bool keepsAscii(std::int64_t encoding) {
 
 // The first byte at or after `from` that is outside ASCII, a CR or a NUL, or the end.
 std::size_t plainAsciiEnd(std::string_view text, std::size_t from) {
+  static const std::array<std::uint8_t, 256> classes = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (std::size_t b = 0x80; b < table.size(); ++b) table[b] = linescan::kSlow;
+    table['\r'] = table[0] = linescan::kSpecial;
+    return table;
+  }();
+  static const linescan::StopScanner scanner = [] {
+    linescan::StopScanner made;
+    made.configure(classes, false);
+    return made;
+  }();
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i zero = _mm_setzero_si128();
-  for (; from + 16 <= text.size(); from += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
-    const int stops = _mm_movemask_epi8(_mm_or_si128(v, _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, zero))));
-    if (stops != 0) return from + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(stops)));
-  }
-#endif
-  while (from < text.size() && bytes[from] < 0x80 && bytes[from] != '\r' && bytes[from] != 0) ++from;
-  return from;
+  return static_cast<std::size_t>(scanner.find(bytes + from, bytes + text.size()) - bytes);
 }
 
 void appendWithoutNuls(std::string& out, std::string_view text) {
