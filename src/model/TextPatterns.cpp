@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include <unicode/uniset.h>
+#include <unicode/uchar.h>
 #include <unicode/utext.h>
+#include <unicode/utf8.h>
 
 namespace quarlo {
 
@@ -236,7 +238,7 @@ LiteralText::LiteralText(std::string_view text, bool caseSensitive) : text_(text
   atStart_.emplace("^" + escaped, false);
   atEnd_.emplace(escaped + "\\z", false);
   if (!isAscii(text_)) {
-    findAnchors();
+    prepareFolded();
     return;
   }
   asciiLower_.emplace(text_);
@@ -251,29 +253,62 @@ LiteralText::LiteralText(std::string_view text, bool caseSensitive) : text_(text
   }
 }
 
-void LiteralText::findAnchors() {
-  // A caseless match is a part of the searched text whose folding is the folding of this
-  // text, so it holds a character whose folding holds the first character outside ASCII of
-  // this text's folding.
+void LiteralText::prepareFolded() {
   icu::UnicodeString folded = icu::UnicodeString::fromUTF8(text_);
   folded.foldCase();
-  UChar32 anchor = -1;
-  for (int32_t i = 0; i < folded.length() && anchor < 0; i = folded.moveIndex32(i, 1)) {
-    if (folded.char32At(i) >= 0x80) anchor = folded.char32At(i);
+  std::string foldedUtf8;
+  folded.toUTF8String(foldedUtf8);
+  for (int32_t i = 0; i < folded.length(); i = folded.moveIndex32(i, 1)) folded_.push_back(folded.char32At(i));
+  // A caseless match is a part of the searched text whose folding is this text's folding,
+  // taking whole characters: a character folding to more than one character can be a part of
+  // it only when its folding is a part of this text's folding (ß in "strasse"), and any other
+  // character only as the one character it folds to. Without the first kind, a match is found
+  // character by character.
+  for (const Folding& folding : caseFoldings()) {
+    const icu::UnicodeString foldedCharacter = icu::UnicodeString::fromUTF8(folding.folded);
+    if (foldedCharacter.countChar32() > 1 && foldedUtf8.find(folding.folded) != std::string::npos) {
+      foldTwins_.add(folding.character);
+    }
   }
-  if (anchor < 0) return;  // "ß" and "ﬁ" fold to ASCII: ICU searches for them
-  anchors_.add(anchor);
-  const icu::UnicodeString anchorText(anchor);
+  // And it holds a character whose folding holds the first character outside ASCII of this
+  // text's folding, if it has one.
+  const auto anchor = std::find_if(folded_.begin(), folded_.end(), [](char32_t c) { return c >= 0x80; });
+  if (anchor == folded_.end()) return;  // "ß" and "ﬁ" fold to ASCII
+  anchors_.add(static_cast<UChar32>(*anchor));
   std::string anchorUtf8;
-  anchorText.toUTF8String(anchorUtf8);
+  icu::UnicodeString(static_cast<UChar32>(*anchor)).toUTF8String(anchorUtf8);
   for (const Folding& folding : caseFoldings()) {
     if (folding.folded.find(anchorUtf8) != std::string::npos) anchors_.add(folding.character);
   }
 }
 
+std::optional<std::size_t> LiteralText::foldedMatchEnd(std::string_view in, std::size_t at) const {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(in.data());
+  const auto length = static_cast<int32_t>(in.size());
+  auto next = static_cast<int32_t>(at);
+  for (const char32_t expected : folded_) {
+    if (next == length) return std::nullopt;
+    UChar32 c;
+    U8_NEXT(bytes, next, length, c);
+    const UChar32 folded = c < 0x80 ? asciiLower(static_cast<char>(c)) : u_foldCase(c, U_FOLD_CASE_DEFAULT);
+    if (static_cast<char32_t>(folded) != expected) return std::nullopt;
+  }
+  return static_cast<std::size_t>(next);
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> LiteralText::findFolded(std::string_view in, std::size_t from) const {
+  for (std::size_t at = from; at < in.size(); ++at) {
+    if ((static_cast<unsigned char>(in[at]) & 0xC0) == 0x80) continue;  // inside a character
+    if (const auto end = foldedMatchEnd(in, at)) return std::pair{at, *end};
+  }
+  return std::nullopt;
+}
+
 bool LiteralText::matchesByBytes(std::string_view in) const { return asciiLower_ && !caseTwins_.inText(in); }
 
 bool LiteralText::cannotMatch(std::string_view in) const { return !anchors_.empty() && !anchors_.inText(in); }
+
+bool LiteralText::matchesByFolding(std::string_view in) const { return !folded_.empty() && !foldTwins_.inText(in); }
 
 bool LiteralText::equalsIgnoringCase(std::string_view in, std::size_t at) const {
   const std::string& lower = *asciiLower_;
@@ -297,7 +332,8 @@ bool LiteralText::foundIn(std::string_view in) {
   if (text_.empty()) return false;
   if (matchesByBytes(in)) return findIgnoringCase(in, 0) != std::string_view::npos;
   if (cannotMatch(in)) return false;
-  if (!anchors_.empty() && in.find(text_) != std::string_view::npos) return true;  // as it stands
+  if (!folded_.empty() && in.find(text_) != std::string_view::npos) return true;  // as it stands
+  if (matchesByFolding(in)) return findFolded(in, 0).has_value();
   if (anywhere_) return anywhere_->foundIn(in);
   return in.find(text_) != std::string_view::npos;
 }
@@ -309,6 +345,7 @@ std::optional<std::size_t> LiteralText::prefixLength(std::string_view in) {
     return text_.size();
   }
   if (cannotMatch(in)) return std::nullopt;
+  if (matchesByFolding(in)) return foldedMatchEnd(in, 0);
   if (atStart_) {
     const auto match = atStart_->find(in, 0);
     if (!match) return std::nullopt;
@@ -325,6 +362,13 @@ std::optional<std::size_t> LiteralText::suffixStart(std::string_view in) {
     return in.size() - text_.size();
   }
   if (cannotMatch(in)) return std::nullopt;
+  if (matchesByFolding(in)) {
+    // The first match that ends the text: matches of one start differ in length from others.
+    for (auto match = findFolded(in, 0); match; match = findFolded(in, match->first + 1)) {
+      if (match->second == in.size()) return match->first;
+    }
+    return std::nullopt;
+  }
   if (atEnd_) {
     const auto match = atEnd_->find(in, 0);
     if (!match) return std::nullopt;
@@ -342,12 +386,15 @@ void LiteralText::replaceAll(std::string& in, std::string_view with) {
 bool LiteralText::replaceInto(std::string_view in, std::string_view with, std::string& out) {
   if (text_.empty() || cannotMatch(in)) return false;
   const bool byBytes = matchesByBytes(in);
+  const bool byFolding = !byBytes && matchesByFolding(in);
   std::size_t copied = 0;
   std::size_t from = 0;
   bool replaced = false;
   while (from <= in.size()) {
     std::optional<std::pair<std::size_t, std::size_t>> match;
-    if (anywhere_ && !byBytes) {
+    if (byFolding) {
+      match = findFolded(in, from);
+    } else if (anywhere_ && !byBytes) {
       match = anywhere_->find(in, from);
     } else if (const std::size_t at = byBytes ? findIgnoringCase(in, from) : in.find(text_, from);
                at != std::string_view::npos) {

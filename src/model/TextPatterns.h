@@ -91,7 +91,14 @@ class LiteralText {
   bool matchesByBytes(std::string_view in) const;
   /// Whether `in` holds none of anchors_, without which a text outside ASCII cannot match.
   bool cannotMatch(std::string_view in) const;
-  void findAnchors();
+  /// Whether `in` is searched without ICU, character by character, while case is ignored: the
+  /// text is not ASCII and `in` holds none of foldTwins_.
+  bool matchesByFolding(std::string_view in) const;
+  /// Where a match starting at byte `at` of `in` ends, its characters folded one by one.
+  std::optional<std::size_t> foldedMatchEnd(std::string_view in, std::size_t at) const;
+  /// The first such match at or after `from`.
+  std::optional<std::pair<std::size_t, std::size_t>> findFolded(std::string_view in, std::size_t from) const;
+  void prepareFolded();
   /// Whether the text matches `in` at byte `at`, ignoring ASCII case; only when matchesByBytes().
   bool equalsIgnoringCase(std::string_view in, std::size_t at) const;
   /// The first such match at or after `from`, or npos.
@@ -103,8 +110,11 @@ class LiteralText {
   std::optional<LineRegex> anywhere_, atStart_, atEnd_;
   std::optional<std::string> asciiLower_;  // the text in lower case, when it is ASCII and case is ignored
   FewCharacters caseTwins_;                // characters outside ASCII that may match a part of it
-  // Ignoring case, a text outside ASCII: the characters of which every match holds one, those
-  // whose folding holds the first character outside ASCII of the text's folding.
+  // Ignoring case, a text outside ASCII: its folding; the characters that fold to more than one
+  // character, the folding of which is a part of it; and the characters of which every match
+  // holds one, those whose folding holds the first character outside ASCII of its folding.
+  std::u32string folded_;
+  FewCharacters foldTwins_;
   FewCharacters anchors_;
 };
 
