@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include <unicode/uniset.h>
 #include <unicode/uchar.h>
+#include <unicode/uniset.h>
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
 

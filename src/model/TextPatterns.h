@@ -1,7 +1,11 @@
 // The two kinds of search the line and column operations run on UTF-8 texts, each prepared
 // once per file and then used for every line: an ICU regular expression (LineRegex) and a
 // literal text that may ignore letter case (LiteralText). Lines are handed to ICU as UTF-8
-// through UText, so finding costs no conversion; positions come back as byte offsets.
+// through UText, so finding costs no conversion; positions come back as byte offsets. Most
+// searches of either kind never reach ICU: an expression of one class of ASCII characters is
+// matched in the bytes (ByteClassPattern), and a caseless literal in the bytes or character
+// by character, except in the few texts whose characters fold into more than one that could
+// be a part of the match; ICU decides those, and every other expression.
 #pragma once
 
 #include <cstddef>
