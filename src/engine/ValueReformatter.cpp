@@ -396,8 +396,11 @@ struct ValueReformatter::State {
       assignShort(into, known->written);
       return into;
     }
+    // A writer that remembers all it can holds a column of values that hardly repeat (time
+    // stamps): asking the other threads for each would cost more than it saves.
+    const bool sharing = shared != nullptr && out.written.size() < kMaxRememberedValues;
     std::optional<std::optional<std::string>> shareable;
-    if (mayBeInTables && shared != nullptr) shareable = shared->find(sharedKeyOf(out, text));
+    if (mayBeInTables && sharing) shareable = shared->find(sharedKeyOf(out, text));
     const bool fromShared = shareable.has_value();
     std::optional<std::string> result;
     if (fromShared) {
@@ -407,7 +410,7 @@ struct ValueReformatter::State {
       if (isoDate) out.isoDates.keep(text, result ? std::optional<std::string_view>(*result) : std::nullopt);
     }
     if (!isoDate || (result && !RememberedIsoDates::fits(*result))) {
-      if (shared != nullptr && !fromShared) shared->add(sharedKeyOf(out, text), result);
+      if (sharing && !fromShared) shared->add(sharedKeyOf(out, text), result);
       if (out.written.size() < kMaxRememberedValues && text.size() <= kMaxRememberedLength &&
           RememberedValues::fits(text, result)) {
         out.written.add(text, result);
