@@ -35,6 +35,7 @@ class Utf8Text {
 struct Folding {
   UChar32 character;
   std::string folded;
+  bool severalCharacters;  // `folded` is more than one character
 };
 const std::vector<Folding>& caseFoldings() {
   static const std::vector<Folding>* foldings = [] {
@@ -46,7 +47,7 @@ const std::vector<Folding>& caseFoldings() {
         icu::UnicodeString folded(c);
         std::string utf8;
         folded.foldCase().toUTF8String(utf8);
-        found->push_back({c, std::move(utf8)});
+        found->push_back({c, std::move(utf8), folded.countChar32() > 1});
       }
     }
     return found;
@@ -265,8 +266,7 @@ void LiteralText::prepareFolded() {
   // character only as the one character it folds to. Without the first kind, a match is found
   // character by character.
   for (const Folding& folding : caseFoldings()) {
-    const icu::UnicodeString foldedCharacter = icu::UnicodeString::fromUTF8(folding.folded);
-    if (foldedCharacter.countChar32() > 1 && foldedUtf8.find(folding.folded) != std::string::npos) {
+    if (folding.severalCharacters && foldedUtf8.find(folding.folded) != std::string::npos) {
       foldTwins_.add(folding.character);
     }
   }
