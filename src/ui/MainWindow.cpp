@@ -2,7 +2,6 @@
 #include "ui/MainWindow.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -13,7 +12,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -65,7 +63,8 @@ void selectRowsOf(QAbstractItemView* view, const IndexSet& rows) {
 
 }  // namespace
 
-MainWindow::MainWindow(UserDefaults& defaults, QWidget* parent) : QMainWindow(parent), defaults_(defaults) {
+MainWindow::MainWindow(UserDefaults& defaults, ApplicationMenus& menus, QWidget* parent)
+    : QMainWindow(parent), defaults_(defaults), menus_(menus) {
   initIconResources();
   setWindowTitle(QStringLiteral("Quarlo"));
   splitView = new QSplitter(Qt::Horizontal, this);
@@ -83,7 +82,6 @@ MainWindow::MainWindow(UserDefaults& defaults, QWidget* parent) : QMainWindow(pa
   buildBottomBar();
   layout->addWidget(statusLabel->parentWidget());
   buildLogPanel();
-  buildMenus();
   resize(1100, 720);
 }
 
@@ -157,7 +155,7 @@ void MainWindow::buildRightPane() {
   addOperationButton = new QToolButton(operations);
   addOperationButton->setText(tr8("Add Operation"));
   addOperationButton->setPopupMode(QToolButton::InstantPopup);
-  addOperationButton->setMenu(newAddOperationMenu(addOperationButton));
+  addOperationButton->setMenu(menus_.newAddOperationMenu(addOperationButton));
   deleteOperationButton = new QPushButton(tr8("Delete"), operations);
   deleteOperationButton->setEnabled(false);
   operationButtons->addWidget(addOperationButton);
@@ -217,25 +215,6 @@ void MainWindow::buildRightPane() {
   });
 }
 
-QMenu* MainWindow::newAddOperationMenu(QWidget* parent) {
-  auto* menu = new QMenu(parent);
-  const auto add = [this, menu](std::int64_t code) {
-    menu->addAction(qstr(operationTitle(code)), this, [this, code] {
-      if (controller_) controller_->jobEditor().addOperationMenuItemClicked(code);
-    });
-  };
-  menu->addSection(tr8("Characters"));
-  add(op::ReplaceCharacter);
-  menu->addSection(tr8("Lines"));
-  for (std::int64_t code : {op::SkipLine, op::TrimLine, op::ReplaceLine, op::JoinLines}) add(code);
-  menu->addSection(tr8("Columns"));
-  for (std::int64_t code : {op::SetInitialNumberOfColumns, op::TrimColumn, op::ReplaceColumn, op::ReformatColumn,
-                            op::RearrangeColumns, op::JoinColumns, op::SetFinalNumberOfColumns}) {
-    add(code);
-  }
-  return menu;
-}
-
 void MainWindow::buildBottomBar() {
   auto* bar = new QWidget(this);
   auto* layout = new QHBoxLayout(bar);
@@ -278,78 +257,14 @@ void MainWindow::buildLogPanel() {
   addDockWidget(Qt::BottomDockWidgetArea, logPanel);
 }
 
-void MainWindow::buildMenus() {
-  QMenu* file = menuBar()->addMenu(tr8("&File"));
-  addInputFileAction = file->addAction(tr8("Add Input File..."), this, [this] {
-    if (controller_) controller_->jobEditor().addInputFileMenuItemClicked();
-  });
-  addInputFileAction->setShortcut(QKeySequence::Open);
-  removeInputFilesAction = file->addAction(tr8("Remove Selected Input Files"), this, [this] {
-    if (controller_) controller_->jobEditor().removeSelectedInputFilesMenuItemClicked();
-  });
-  file->addSeparator();
-  file->addAction(tr8("Select Output Folder..."), this, [this] {
-    if (controller_) controller_->runControl().selectOutputFolderMenuItemClicked();
-  });
-  file->addAction(tr8("Show Output Folder"), this, [this] {
-    if (controller_) controller_->runControl().showOutputFolderMenuItemClicked();
-  });
-  file->addSeparator();
-  file->addAction(tr8("Quit"), qApp, &QApplication::quit)->setShortcut(QKeySequence::Quit);
-
-  QMenu* operations = menuBar()->addMenu(tr8("&Operations"));
-  QMenu* add = newAddOperationMenu(operations);
-  add->setTitle(tr8("Add Operation"));
-  operations->addMenu(add);
-  deleteOperationAction = operations->addAction(tr8("Delete Operation"), this, [this] {
-    if (controller_ && deleteOperationButton->isEnabled()) controller_->jobEditor().deleteOperationButtonClicked();
-  });
-  deleteOperationAction->setShortcut(QKeySequence::Delete);
-
-  QMenu* job = menuBar()->addMenu(tr8("&Job"));
-  runAction = job->addAction(tr8("Run"), this, [this] {
-    if (controller_) controller_->runControl().runButtonPressed();
-    validateMenuItems();
-  });
-  runAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-  job->addSeparator();
-  job->addAction(tr8("Open Last Log"), this, [this] {
-    if (controller_) controller_->runControl().openLastLogFileMenuItemClicked();
-  });
-  clearLogAction = job->addAction(tr8("Clear Log"), this, [this] {
-    if (controller_) controller_->runControl().clearLogMenuItemClicked();
-  });
-  QMenu* view = menuBar()->addMenu(tr8("&View"));
-  view->addAction(logPanel->toggleViewAction());
-  QMenu* help = menuBar()->addMenu(tr8("&Help"));
-  help->addAction(tr8("Tutorials"), this, [this] { openWebPage("/quarlo.html"); });
-  help->addAction(tr8("Support"), this, [this] { openWebPage("/support.html"); });
-  for (QMenu* menu : {file, operations, job}) connect(menu, &QMenu::aboutToShow, this, &MainWindow::validateMenuItems);
-  validateMenuItems();
-}
-
-void MainWindow::openWebPage(const char* page) {
-  const std::string base = defaults_.textValue("WebSiteBaseURL", "https://quarlo.example");
-  if (!QDesktopServices::openUrl(QUrl(qstr(base + page)))) showAlert(localized("Could not open URL"), std::nullopt);
-}
-
-KeyWindow MainWindow::keyWindow() const {
-  const QWidget* active = QApplication::activeWindow();
-  // With no active window at all (no window manager, offscreen) the main window counts as key.
-  if (active == this || (active == nullptr && isVisible())) return KeyWindow::Main;
-  return KeyWindow::None;
-}
-
 void MainWindow::validateMenuItems() {
-  const bool connected = controller_ != nullptr;
-  const KeyWindow key = keyWindow();
-  const auto rule = [&](MenuCommand command) { return connected && controller_->validateMenuItem(command, key); };
-  addInputFileAction->setEnabled(rule(MenuCommand::AddInputFile));
-  removeInputFilesAction->setEnabled(rule(MenuCommand::RemoveSelectedInputFiles));
-  runAction->setEnabled(connected && (controller_->runControl().runningJob() || rule(MenuCommand::Run)));
-  clearLogAction->setEnabled(rule(MenuCommand::ClearLog));
+  // The buttons are clicked in this window, so they follow the rules for it as key window.
+  const auto rule = [this](MenuCommand command) {
+    return controller_ != nullptr && controller_->validateMenuItem(command, KeyWindow::Main);
+  };
   addFileButton->setEnabled(rule(MenuCommand::AddInputFile));
   removeFileButton->setEnabled(rule(MenuCommand::RemoveSelectedInputFiles));
+  emit commandStatesChanged();
 }
 
 void MainWindow::setController(AppDelegate& controller) {
@@ -364,40 +279,6 @@ void MainWindow::setController(AppDelegate& controller) {
   operationsModel_->reload();
   logModel_->reload();
   validateMenuItems();
-}
-
-void MainWindow::launch(const std::vector<std::string>& commandLineFiles) {
-  JobEditor& editor = controller_->jobEditor();
-  editor.loadLastOpenedFiles();
-  if (!commandLineFiles.empty()) {
-    editor.application(commandLineFiles);
-    return;
-  }
-  editor.restoreLastSelectedFileIndex();
-}
-
-void MainWindow::storeStateForQuit() {
-  if (controller_ == nullptr) return;
-  JobEditor& editor = controller_->jobEditor();
-  editor.storeLastOpenedFiles();
-  editor.storeLastSelectedFileIndex();
-  defaults_.setInt("kLastOpenedWindows", isVisible() ? 1 : 0);
-  if (isActiveWindow()) defaults_.setInt("kLastKeyWindow", 1);
-}
-
-void MainWindow::closeEvent(QCloseEvent* event) {
-  event->accept();
-  QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
-}
-
-void MainWindow::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  validateMenuItems();
-}
-
-void MainWindow::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange) validateMenuItems();
 }
 
 void MainWindow::reportFileSelection() {
@@ -552,7 +433,7 @@ void MainWindow::reloadOperationsRows(const IndexSet& rows) { operationsModel_->
 
 void MainWindow::setDeleteOperationButtonEnabled(bool enabled) {
   deleteOperationButton->setEnabled(enabled);
-  deleteOperationAction->setEnabled(enabled);
+  emit commandStatesChanged();
 }
 
 void MainWindow::setRunButtonTitle(const std::string& title) {

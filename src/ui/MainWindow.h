@@ -15,13 +15,12 @@
 #include "editor/AppDelegate.h"
 #include "editor/MainWindowView.h"
 #include "model/UserDefaults.h"
+#include "ui/ApplicationMenus.h"
 
-class QAction;
 class QComboBox;
 class QDockWidget;
 class QLabel;
 class QListView;
-class QMenu;
 class QMimeData;
 class QPlainTextEdit;
 class QProgressBar;
@@ -43,20 +42,14 @@ class PreviewTableView;
 class MainWindow : public QMainWindow, public MainWindowView {
   Q_OBJECT
  public:
-  /// `defaults` are the user defaults the controller uses too (launch and quit read and
-  /// write the window's keys there).
-  explicit MainWindow(UserDefaults& defaults, QWidget* parent = nullptr);
+  /// `defaults` are the user defaults the controller uses too; `menus` are the application's
+  /// shared actions, whose Add Operation commands the window's own button offers too.
+  MainWindow(UserDefaults& defaults, ApplicationMenus& menus, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   /// Connects the window to its controller (made with this window as its view) and makes the
   /// operation windows over the controller's forms.
   void setController(AppDelegate& controller);
-
-  /// The launch sequence: the remembered files restored, then `commandLineFiles` added after
-  /// them and selected; without those, the remembered selection, else the help box.
-  void launch(const std::vector<std::string>& commandLineFiles);
-  /// The termination sequence: remembers the files, the selected file and the window.
-  void storeStateForQuit();
 
   // MainWindowView
   void showAlert(std::optional<std::string> message, std::optional<std::string> text) override;
@@ -111,40 +104,30 @@ class MainWindow : public QMainWindow, public MainWindowView {
   QTableView* logTableView = nullptr;
   QDockWidget* logPanel = nullptr;
   QSplitter* splitView = nullptr;
-  QAction* addInputFileAction = nullptr;
-  QAction* removeInputFilesAction = nullptr;
-  QAction* runAction = nullptr;
-  QAction* clearLogAction = nullptr;
-  QAction* deleteOperationAction = nullptr;
   OperationDialogs* operationDialogs() const { return dialogs_.get(); }
 
-  /// Enables the menu commands by the controller's rules.
+  /// Enables the window's buttons by the controller's rules, and tells the shell that the
+  /// commands' states may have changed.
   void validateMenuItems();
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  /// Showing the window or its becoming key changes which commands are enabled.
-  void showEvent(QShowEvent* event) override;
-  void changeEvent(QEvent* event) override;
+ signals:
+  /// The controller's state changed in a way that can enable or disable commands.
+  void commandStatesChanged();
 
  private:
   void buildLeftPane();
   void buildRightPane();
   void buildBottomBar();
   void buildLogPanel();
-  void buildMenus();
-  /// The add-operation menu, grouped by characters, lines and columns.
-  QMenu* newAddOperationMenu(QWidget* parent);
-  KeyWindow keyWindow() const;
   PreviewTableView* previewView(PreviewTable table) const;
   PreviewTableModel* previewModel(PreviewTable table) const;
   void filesDropped(const QMimeData* data, std::size_t row);
   void operationsDropped(const QMimeData* data, std::size_t row);
   void reportFileSelection();
   void reportOperationSelection();
-  void openWebPage(const char* page);
 
   UserDefaults& defaults_;
+  ApplicationMenus& menus_;
   AppDelegate* controller_ = nullptr;
   std::unique_ptr<OperationDialogs> dialogs_;
   FilesTableModel* filesModel_ = nullptr;

@@ -1,4 +1,4 @@
-// The real main window over its real controller, for the GUI tests: a private data folder,
+// The real shell with its main window over its real controller, for the GUI tests: a private data folder,
 // user defaults in memory, the Qt dispatcher, and helpers that answer the open panels the
 // way a user would and wait for the event loop to deliver a job run's results.
 #pragma once
@@ -17,6 +17,7 @@
 
 #include "editor/AppDelegate.h"
 #include "model/MemoryUserDefaults.h"
+#include "ui/DesktopShell.h"
 #include "ui/MainWindow.h"
 #include "ui/QtMainThreadDispatcher.h"
 
@@ -39,12 +40,11 @@ inline bool runEventsUntil(const std::function<bool()>& done, std::chrono::secon
 class MainWindowHarness {
  public:
   explicit MainWindowHarness(MemoryUserDefaults* sharedDefaults = nullptr)
-      : defaults(sharedDefaults ? *sharedDefaults : ownDefaults),
-        window(defaults),
-        controller(window, defaults, dispatcher, [this] { return std::filesystem::path(home.path().toStdString()); }) {
-    // The tests read their output where they put it; no file manager is started.
-    defaults.setBool("DontOpenOutputFolderAfterComplete", true);
-    window.setController(controller);
+      : defaults(withoutRevealing(sharedDefaults ? *sharedDefaults : ownDefaults)),
+        shell(defaults, dispatcher, [this] { return std::filesystem::path(home.path().toStdString()); }),
+        window(shell.mainWindow()),
+        controller(shell.controller()),
+        menus(shell.menus()) {
     window.show();
   }
   ~MainWindowHarness() {
@@ -85,8 +85,17 @@ class MainWindowHarness {
   MemoryUserDefaults ownDefaults;
   UserDefaults& defaults;
   QtMainThreadDispatcher dispatcher;
-  MainWindow window;
-  AppDelegate controller;
+  DesktopShell shell;
+  MainWindow& window;
+  AppDelegate& controller;
+  ApplicationMenus& menus;
+
+ private:
+  // The tests read their output where they put it; no file manager is started.
+  static UserDefaults& withoutRevealing(UserDefaults& defaults) {
+    defaults.setBool("DontOpenOutputFolderAfterComplete", true);
+    return defaults;
+  }
 };
 
 }  // namespace quarlo::testing

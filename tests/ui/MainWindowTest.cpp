@@ -40,11 +40,20 @@ void selectRow(QAbstractItemView* view, int row) {
                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-QAction* addMenuAction(MainWindow& window, std::int64_t code) {
-  for (QAction* action : window.addOperationButton->menu()->actions()) {
-    if (action->text().toStdString() == operationTitle(code)) return action;
+// The item of the Add Operation button's menu that adds `code`, found in its submenus.
+QAction* findMenuAction(const QMenu& menu, const std::string& title) {
+  for (QAction* action : menu.actions()) {
+    if (action->menu() != nullptr) {
+      if (QAction* found = findMenuAction(*action->menu(), title)) return found;
+    } else if (action->text().toStdString() == title) {
+      return action;
+    }
   }
   return nullptr;
+}
+
+QAction* addMenuAction(MainWindow& window, std::int64_t code) {
+  return findMenuAction(*window.addOperationButton->menu(), operationTitle(code));
 }
 
 std::vector<std::int64_t> codes(const std::vector<OperationRecord>& operations) {
@@ -182,7 +191,7 @@ TEST(MainWindow, RunWritesIntoTheChosenFolder) {
   MainWindowHarness h;
   h.addFileThroughPanel(fixture("people.csv"));
   QTemporaryDir out;
-  EXPECT_FALSE(h.window.runAction->isEnabled() && h.files().empty());
+  EXPECT_FALSE(h.menus.run->isEnabled() && h.files().empty());
   h.window.runButton->click();
   ASSERT_TRUE(h.answerOpenPanel(out.path().toStdString())) << "the output folder is asked for";
   h.window.runButton->click();  // with the folder chosen, Run starts the run
@@ -252,15 +261,15 @@ TEST(MainWindow, StopEndsALongRunAndTheWindowStaysUsable) {
   ASSERT_TRUE(h.answerOpenPanel(out.path().toStdString()));
   h.window.runButton->click();
   ASSERT_TRUE(h.controller.runControl().runningJob());
-  EXPECT_FALSE(h.window.addInputFileAction->isEnabled()) << "no file is added while a run reads the list";
-  EXPECT_TRUE(h.window.runAction->isEnabled()) << "Run stops the run";
+  EXPECT_FALSE(h.menus.addInputFile->isEnabled()) << "no file is added while a run reads the list";
+  EXPECT_TRUE(h.menus.run->isEnabled()) << "Run stops the run";
   h.window.runButton->click();  // now Stop
   ASSERT_TRUE(runEventsUntil([&] { return !h.controller.runControl().runningJob() && h.window.progressIndicator->isHidden(); }));
   std::size_t written = 0;
   for (const auto& entry : fs::directory_iterator(out.path().toStdString())) written += entry.is_regular_file();
   EXPECT_LT(written, paths.size());
   QCoreApplication::processEvents();
-  EXPECT_TRUE(h.window.addInputFileAction->isEnabled());
+  EXPECT_TRUE(h.menus.addInputFile->isEnabled());
 }
 
 TEST(MainWindow, RememberedFilesComeBackWithCommandLineFilesAfterThem) {
@@ -270,18 +279,18 @@ TEST(MainWindow, RememberedFilesComeBackWithCommandLineFilesAfterThem) {
     first.addFileThroughPanel(fixture("people.csv"));
     first.addFileThroughPanel(fixture("cities.txt"));
     selectRow(first.window.filesTableView, 1);
-    first.window.storeStateForQuit();
+    first.shell.storeStateForQuit();
     EXPECT_EQ(defaults.intValue("LastSelectedFileIndex", -1), 1);
   }
   {
     MainWindowHarness again(&defaults);
-    again.window.launch({});
+    again.shell.launch({});
     ASSERT_EQ(again.files().size(), 2u);
     EXPECT_EQ(again.controller.jobEditor().selectedFileIndexes(), IndexSet{1});
     EXPECT_EQ(again.window.rightSide->currentWidget(), again.window.rightSideMainBox);
   }
   MainWindowHarness withArguments(&defaults);
-  withArguments.window.launch({fixture("numbers.tsv")});
+  withArguments.shell.launch({fixture("numbers.tsv")});
   ASSERT_EQ(withArguments.files().size(), 3u);
   EXPECT_EQ(withArguments.files()[2].fileName, "numbers.tsv");
   EXPECT_EQ(withArguments.controller.jobEditor().selectedFileIndexes(), IndexSet{2});
