@@ -61,10 +61,11 @@ DesktopShell::~DesktopShell() {
   for (const ShellWindow& shown : windows_) shown.window->removeEventFilter(this);
 }
 
-void DesktopShell::addWindow(QMainWindow& window, KeyWindow kind, bool withGridMenu) {
+void DesktopShell::addWindow(QMainWindow& window, KeyWindow kind, bool withGridMenu,
+                             std::function<void()> prepareToReopen) {
   menus_.installMenuBar(window, withGridMenu);
   window.installEventFilter(this);
-  windows_.push_back({&window, kind});
+  windows_.push_back({&window, kind, std::move(prepareToReopen)});
 }
 
 void DesktopShell::connectMainWindowCommands() {

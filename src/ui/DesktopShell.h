@@ -64,9 +64,12 @@ class DesktopShell : public QObject {
   struct ShellWindow {
     QMainWindow* window;
     KeyWindow kind;
+    std::function<void()> prepareToReopen;  // what the window does before it is shown again at launch
   };
-  /// Gives `window` the menu bar and follows its activation, showing and closing.
-  void addWindow(QMainWindow& window, KeyWindow kind, bool withGridMenu);
+  /// Gives `window` the menu bar and follows its activation, showing and closing. When the
+  /// window comes back at launch, `prepareToReopen` runs before it is shown (the clipboard
+  /// data window reads the clipboard then).
+  void addWindow(QMainWindow& window, KeyWindow kind, bool withGridMenu, std::function<void()> prepareToReopen = {});
   void connectMainWindowCommands();
   void connectApplicationCommands();
   void openWebPage(const char* page);
