@@ -14,13 +14,9 @@ namespace quarlo {
 
 bool hasCertainLines(std::int64_t encoding, std::string_view quote, std::string_view lineSeparator, bool hasRules) {
   const auto ascii = [](std::string_view text) { return text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80; };
-#if defined(__SSE2__)
   // A NUL quote is left out: the block masks take NUL for "no quote".
   return encoding == encodings::kUtf8 && !hasRules && ascii(lineSeparator) &&
          (quote.empty() || (ascii(quote) && quote[0] != '\0' && quote != lineSeparator));
-#else
-  return false;
-#endif
 }
 
 namespace {
@@ -152,6 +148,7 @@ inline __m128i table16(const char (&table)[16]) { return _mm_load_si128(reinterp
   return n;
 }
 #endif
+#endif
 
 // wellFormedByLookup from the block bits where the processor lacks the table lookup.
 std::size_t wellFormedByBits(const unsigned char* p, std::size_t n) {
@@ -177,16 +174,17 @@ std::size_t wellFormedPrefix(const unsigned char* p, std::size_t n) {
 #if defined(__x86_64__)
   if (cpu::hasWideBytes()) return wellFormedBy64(p, n);
 #endif
-  return cpu::hasSsse3() ? wellFormedByLookup(p, n) : wellFormedByBits(p, n);
-}
+#if defined(__SSE2__)
+  if (cpu::hasSsse3()) return wellFormedByLookup(p, n);
 #endif
+  return wellFormedByBits(p, n);
+}
 
 }  // namespace
 
 CertainLines certainLines(std::string_view bytes, std::string_view quote, char separator,
                           std::vector<std::size_t>* separatorsAt, std::vector<std::int64_t>* charactersOf) {
   CertainLines certain;
-#if defined(__SSE2__)
   // A reader toggles its in-quotes state at every quote and starts each line outside quotes;
   // a line ends at a separator where the line's quotes are even, so that the parity of all
   // the quotes before it is even too: the line ends are the separators where the parity of
@@ -231,13 +229,6 @@ CertainLines certainLines(std::string_view bytes, std::string_view quote, char s
     continuationsBefore += linescan::bitCount(continuations);
     inQuotes = (quoted >> 63) != 0 ? ~std::uint64_t{0} : 0;
   }
-#else
-  (void)bytes;
-  (void)quote;
-  (void)separator;
-  (void)separatorsAt;
-  (void)charactersOf;
-#endif
   return certain;
 }
 

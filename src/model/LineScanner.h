@@ -142,6 +142,30 @@ inline BlockBits blockBits(const unsigned char* p, unsigned char quote, bool has
   }
   return bits;
 }
+#else
+/// The bits of the 64 bytes at `p`, byte by byte, as the vector form finds them (the byte
+/// after the block counts as NUL).
+inline BlockBits blockBits(const unsigned char* p, unsigned char quote, bool hasQuote, unsigned char separator) {
+  BlockBits bits;
+  for (unsigned i = 0; i < 64; ++i) {
+    const unsigned char c = p[i];
+    const unsigned char next = i < 63 ? p[i + 1] : 0;
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    const bool continues = next >= 0x80 && next <= 0xBF;
+    if (hasQuote && c == quote) bits.quotes |= bit;
+    if (c == separator) bits.separators |= bit;
+    if (c >= 0x80) bits.high |= bit;
+    if (c >= 0x80 && c <= 0xBF) bits.continuation |= bit;
+    if (c >= 0xE0) bits.leads3 |= bit;
+    if (c >= 0xF0) bits.leads4 |= bit;
+    if (c == 0xC0 || c == 0xC1 || c >= 0xF5) bits.never |= bit;
+    if ((c == 0xE0 && continues && next < 0xA0) || (c == 0xED && !(continues && next < 0xA0)) ||
+        (c == 0xF0 && continues && next < 0x90) || (c == 0xF4 && !(continues && next < 0x90))) {
+      bits.badSecond |= bit;
+    }
+  }
+  return bits;
+}
 #endif
 
 #if defined(__SSE2__)

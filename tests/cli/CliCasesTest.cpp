@@ -69,12 +69,16 @@ std::set<std::string> filesBelow(const fs::path& folder) {
   return files;
 }
 
+// What runs the binary when it was built for another machine (an emulator), with a space
+// after it; empty when the binary runs as it is.
+const std::string kCliRunner = std::string(QUARLO_CLI_RUNNER).empty() ? "" : std::string(QUARLO_CLI_RUNNER) + " ";
+
 /// Runs quarlo-cli with `arguments` (already substituted) in `tmp`, which is also its
 /// QUARLO_HOME; returns the wait status.
 int runCli(const fs::path& tmp, const std::string& arguments, const fs::path& input, const fs::path& out,
            const fs::path& err) {
   const std::string command = "cd " + shellQuoted(tmp.string()) + " && QUARLO_HOME=" + shellQuoted(tmp.string()) +
-                              " " + shellQuoted(QUARLO_CLI) + " " + arguments + " <" + shellQuoted(input.string()) +
+                              " " + kCliRunner + shellQuoted(QUARLO_CLI) + " " + arguments + " <" + shellQuoted(input.string()) +
                               " >" + shellQuoted(out.string()) + " 2>" + shellQuoted(err.string());
   return std::system(command.c_str());
 }
