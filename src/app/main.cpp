@@ -9,18 +9,25 @@
 #include "ui/MainWindow.h"
 #include "ui/QtMainThreadDispatcher.h"
 #include "ui/SettingsUserDefaults.h"
+#include "ui/SingleInstance.h"
 
 int main(int argc, char** argv) {
   quarlo::initializeLocaleFromEnvironment();  // before any thread runs
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Quarlo"));
   QApplication::setApplicationName(QStringLiteral("Quarlo"));
+  QApplication::setDesktopFileName(QStringLiteral("quarlo"));
+  // A start while one runs for the same data folder and settings hands its files over and ends.
+  quarlo::SingleInstance instance;
+  if (const std::optional<int> status = instance.handOverToRunningInstance(QApplication::arguments().mid(1))) return *status;
 
   quarlo::SettingsUserDefaults defaults;
   quarlo::QtMainThreadDispatcher dispatcher;
   quarlo::MainWindow window(defaults);
   quarlo::AppDelegate controller(window, defaults, dispatcher);
   window.setController(controller);
+  QObject::connect(&instance, &quarlo::SingleInstance::filesReceived, &window,
+                   [&](const std::vector<std::string>& paths) { controller.handedOverFiles().openFiles(paths); });
 
   std::vector<std::string> files;
   const QStringList arguments = QApplication::arguments();
