@@ -2,6 +2,7 @@
 // and its main window; the remembered input files come back, then the files named on the
 // command line are added after them.
 #include <QApplication>
+#include <QIcon>
 #include <QStringList>
 
 #include "editor/AppDelegate.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName(QStringLiteral("Quarlo"));
   QApplication::setApplicationName(QStringLiteral("Quarlo"));
   QApplication::setDesktopFileName(QStringLiteral("quarlo"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quarlo")));
   // A start while one runs for the same data folder and settings hands its files over and ends.
   quarlo::SingleInstance instance;
   if (const std::optional<int> status = instance.handOverToRunningInstance(QApplication::arguments().mid(1))) return *status;
