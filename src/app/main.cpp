@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quarlo")));
   // A start while one runs for the same data folder and settings hands its files over and ends.
   quarlo::SingleInstance instance;
-  if (const std::optional<int> status = instance.handOverToRunningInstance(QApplication::arguments().mid(1))) return *status;
+  const std::optional<int> handedOver = instance.handOverToRunningInstance(QApplication::arguments().mid(1));
+  if (handedOver) return *handedOver;
 
   quarlo::SettingsUserDefaults defaults;
   quarlo::QtMainThreadDispatcher dispatcher;

@@ -20,7 +20,7 @@ using OpenFolder = std::function<void(const QUrl& folder)>;
 /// Shows `paths` selected in the file manager; the fallback opens the folder of the first
 /// path (the path itself when it is a folder). Nothing for no paths. The default fallback is
 /// QDesktopServices.
-void showItemsInFileManager(const std::vector<std::string>& paths, const QDBusConnection& bus = QDBusConnection::sessionBus(),
-                            OpenFolder openFolder = {});
+void showItemsInFileManager(const std::vector<std::string>& paths,
+                            const QDBusConnection& bus = QDBusConnection::sessionBus(), OpenFolder openFolder = {});
 
 }  // namespace quarlo

@@ -35,8 +35,8 @@ class PrivateBus {
                    .arg(folder_.path())
                    .toUtf8());
     file.close();
-    daemon_.start(QStringLiteral("dbus-daemon"),
-                  {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                                                  QStringLiteral("--print-address=1")});
     EXPECT_TRUE(daemon_.waitForStarted()) << "dbus-daemon: " << daemon_.errorString().toStdString();
     while (!daemon_.canReadLine() && daemon_.waitForReadyRead(10000)) {
     }
@@ -114,7 +114,8 @@ TEST(FileManagerReveal, TheFileManagerSelectsTheItemsElseTheFolderIsOpened) {
   for (const RevealCase& c : cases) {
     SCOPED_TRACE(c.name);
     PrivateBus bus;
-    QDBusConnection caller = c.fileManager == FileManager::NoBus ? QDBusConnection(QStringLiteral("none")) : bus.connect();
+    QDBusConnection caller =
+        c.fileManager == FileManager::NoBus ? QDBusConnection(QStringLiteral("none")) : bus.connect();
     FakeFileManager fileManager(c.fileManager == FileManager::Refuses);
     if (c.fileManager == FileManager::Answers || c.fileManager == FileManager::Refuses) {
       QDBusConnection service = bus.connect();
@@ -129,9 +130,9 @@ TEST(FileManagerReveal, TheFileManagerSelectsTheItemsElseTheFolderIsOpened) {
     ASSERT_TRUE(runEventsUntil([&] { return !fileManager.shown.empty() || !opened.empty(); },
                                std::chrono::seconds(15)));
     if (c.selected) {
-      const QStringList expected = c.revealFolder
-                                       ? QStringList{folderUri}
-                                       : QStringList{folderUri + QStringLiteral("/a%20b.csv"), folderUri + QStringLiteral("/c.csv")};
+      const QStringList expected =
+          c.revealFolder ? QStringList{folderUri}
+                         : QStringList{folderUri + QStringLiteral("/a%20b.csv"), folderUri + QStringLiteral("/c.csv")};
       ASSERT_EQ(fileManager.shown.size(), 1u);
       EXPECT_EQ(fileManager.shown[0], expected);
       EXPECT_FALSE(runEventsUntil([&opened] { return !opened.empty(); }, std::chrono::seconds(1)))
