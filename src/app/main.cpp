@@ -2,12 +2,14 @@
 // the remembered input files come back, then the files named on the command line are added
 // after them.
 #include <QApplication>
+#include <QIcon>
 #include <QStringList>
 
 #include "engine/DateEnvironment.h"
 #include "ui/DesktopShell.h"
 #include "ui/QtMainThreadDispatcher.h"
 #include "ui/SettingsUserDefaults.h"
+#include "ui/SingleInstance.h"
 
 int main(int argc, char** argv) {
   quarlo::initializeLocaleFromEnvironment();  // before any thread runs
@@ -15,10 +17,18 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName(QStringLiteral("Quarlo"));
   QApplication::setApplicationName(QStringLiteral("Quarlo"));
   QApplication::setApplicationVersion(QStringLiteral(QUARLO_VERSION));
+  QApplication::setDesktopFileName(QStringLiteral("quarlo"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quarlo")));
+  // A start while one runs for the same data folder and settings hands its files over and ends.
+  quarlo::SingleInstance instance;
+  const std::optional<int> handedOver = instance.handOverToRunningInstance(QApplication::arguments().mid(1));
+  if (handedOver) return *handedOver;
 
   quarlo::SettingsUserDefaults defaults;
   quarlo::QtMainThreadDispatcher dispatcher;
   quarlo::DesktopShell shell(defaults, dispatcher);
+  QObject::connect(&instance, &quarlo::SingleInstance::filesReceived, &shell,
+                   [&](const std::vector<std::string>& paths) { shell.controller().handedOverFiles().openFiles(paths); });
 
   std::vector<std::string> files;
   const QStringList arguments = QApplication::arguments();

@@ -8,12 +8,16 @@ AppDelegate::AppDelegate(MainWindowView& view, UserDefaults& defaults, MainThrea
     : context_(std::move(documentsFolder)),
       jobEditor_(context_, view, defaults, previewPanel_),
       previewPanel_(context_, view, defaults, jobEditor_),
-      runControl_(context_, view, defaults, jobEditor_, previewPanel_) {
+      runControl_(context_, view, defaults, jobEditor_, previewPanel_),
+      handedOverFiles_(context_, jobEditor_) {
   context_.dispatcher = &dispatcher;
   context_.userDefaults = &defaults;
   context_.prepLog.setReloadLogTableView(&dispatcher, [&view] { view.reloadLogTable(); });
   context_.updateUIAfterPrep = [this] { runControl_.updateUIAfterPrep(); };
-  context_.hideProgressIndicator = [this] { runControl_.hideProgressIndicator(); };
+  context_.hideProgressIndicator = [this] {
+    runControl_.hideProgressIndicator();
+    handedOverFiles_.runEnded();  // the run's thread is reaped: the records are free again
+  };
   context_.showProgress = [this](std::int64_t done, std::int64_t total) {
     runControl_.updateProgressIndicator(done, total);
   };

@@ -6,7 +6,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -31,6 +30,7 @@
 #include "model/Localized.h"
 #include "model/OperationCode.h"
 #include "ui/DialogWidgets.h"
+#include "ui/FileManagerReveal.h"
 #include "ui/MainWindowModels.h"
 #include "ui/OperationDialogs.h"
 #include "ui/OperationRowDelegate.h"
@@ -335,7 +335,8 @@ void MainWindow::showOpenPanel(const OpenPanelOptions& options, OpenPanelComplet
   auto* panel = new QFileDialog(this, qstr(options.title));
   panel->setAttribute(Qt::WA_DeleteOnClose);
   panel->setWindowModality(Qt::WindowModal);
-  panel->setOption(QFileDialog::DontUseNativeDialog);
+  // The desktop's own dialog where the session offers one; Qt's where there is no screen.
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) panel->setOption(QFileDialog::DontUseNativeDialog);
   if (!options.prompt.empty()) panel->setLabelText(QFileDialog::Accept, qstr(options.prompt));
   if (options.canChooseDirectories && !options.canChooseFiles) {
     panel->setFileMode(QFileDialog::Directory);
@@ -384,12 +385,7 @@ void MainWindow::setProgressIndicatorVisible(bool visible) {
 
 void MainWindow::setProgressIndicatorValue(double percent) { progressIndicator->setValue(static_cast<int>(percent)); }
 
-void MainWindow::revealInFileManager(const std::vector<std::string>& paths) {
-  if (paths.empty()) return;
-  const QFileInfo info(qstr(paths.front()));
-  // The file manager opens the folder; a single file is shown by opening its folder.
-  QDesktopServices::openUrl(QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath()));
-}
+void MainWindow::revealInFileManager(const std::vector<std::string>& paths) { showItemsInFileManager(paths); }
 
 void MainWindow::openWithDefaultApplication(const std::string& path) {
   QDesktopServices::openUrl(QUrl::fromLocalFile(qstr(path)));
