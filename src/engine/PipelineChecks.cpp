@@ -8,10 +8,9 @@
 
 namespace quarlo {
 
-std::optional<std::string> columnCountProblem(std::int64_t code, std::int64_t count) {
+std::optional<std::string> columnCountProblem(std::string_view operation, std::int64_t count) {
   if (count <= kMostColumns) return std::nullopt;
-  return localizedFormat("%@ asks for %ld columns; the most is %ld.",
-                         {operationTitle(code), count, kMostColumns});
+  return localizedFormat("%@ asks for %ld columns; the most is %ld.", {operation, count, kMostColumns});
 }
 
 std::optional<std::string> pipelineProblem(const std::vector<OperationRecord>& pipeline,
@@ -21,7 +20,8 @@ std::optional<std::string> pipelineProblem(const std::vector<OperationRecord>& p
   }
   for (const OperationRecord& record : middleRecords(pipeline)) {
     if (record.code() != op::SetInitialNumberOfColumns && record.code() != op::SetFinalNumberOfColumns) continue;
-    if (auto problem = columnCountProblem(record.code(), record.intValue(RecordKey::IntArg1, 0))) return problem;
+    const std::int64_t count = record.intValue(RecordKey::IntArg1, 0);
+    if (auto problem = columnCountProblem(operationTitle(record.code()), count)) return problem;
   }
   return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/FileSettings.h"
@@ -20,9 +21,9 @@ namespace quarlo {
 /// enough that a line of them stays small.
 inline constexpr std::int64_t kMostColumns = 16384;
 
-/// The error of a Set Initial or Set Final Number of Columns record (`code`) asking for
-/// `count` columns, more than kMostColumns; nullopt for a count within it.
-std::optional<std::string> columnCountProblem(std::int64_t code, std::int64_t count);
+/// The error of `operation` (the title of a Set Initial or Set Final Number of Columns record
+/// or window) asking for `count` columns, more than kMostColumns; nullopt within it.
+std::optional<std::string> columnCountProblem(std::string_view operation, std::int64_t count);
 
 /// The first thing of `pipeline` (read as `settings`) that no run can carry out, as the
 /// error to log: an unknown decode or encode encoding, then a column count above the most.
