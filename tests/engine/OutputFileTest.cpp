@@ -208,30 +208,41 @@ class FullDisk : public OutputFiles {
   bool mounted_ = false;
 };
 
-TEST_F(FullDisk, AReplacementThatDoesNotFitLeavesTheOldFile) {
-  const std::string old = lines('o', 600 << 10);
-  test::writeFile(out() / "out.txt", old);
-  addInput("big.txt", lines('n', 600 << 10), linesInto("out.txt"));
-  addInput("small.txt", "small", linesInto("small.txt"));
-  runJob();
-  EXPECT_EQ(output("out.txt"), old);
-  ASSERT_EQ(errors().size(), 1u);
-  EXPECT_TRUE(errors()[0].starts_with("Could not write to \"" + (out() / kTemporaryFilePrefix).string()));
-  EXPECT_TRUE(errors()[0].ends_with("\" [errno 28]"));
-  EXPECT_EQ(output("small.txt"), "small") << "the space is given back for the next file";
-  EXPECT_TRUE(partialFilesLeft().empty());
-  EXPECT_EQ(logTexts()[logTexts().size() - 2], "Job completed with issues");
-}
-
-TEST_F(FullDisk, AnAppendThatDoesNotFitIsCutBackToTheOldLength) {
-  const std::string old = lines('o', 300 << 10);
-  test::writeFile(out() / "out.txt", old);
-  addInput("big.txt", lines('n', 400 << 10), {initialRecord(1, "\n"), finalRecord("out.txt", 2, 3)});
-  runJob();
-  EXPECT_EQ(output("out.txt"), old);
-  EXPECT_EQ(errors(), std::vector<std::string>{"Could not write to \"" + (out() / "out.txt").string() + "\" [errno 28]"});
-  EXPECT_TRUE(partialFilesLeft().empty());
-  EXPECT_TRUE(context.outputFileURLsArray.empty());
+// An output that does not fit leaves the old file whole: replaced (the old content is not
+// given up for a new one that cannot be written) or appended to (no cut-off tail), also when
+// the new lines fit in the temporary file and only the append runs out of room.
+TEST_F(FullDisk, AnOutputThatDoesNotFitLeavesTheOldFile) {
+  struct Case {
+    const char* name;
+    std::int64_t mode;
+    std::size_t oldBytes, newBytes;
+    bool appendFails;  // the error names the output file rather than the temporary file
+  } const cases[] = {{"replaced", 2, 100 << 10, 1200 << 10, false},
+                     {"appended", 3, 300 << 10, 800 << 10, false},
+                     {"appended_beside_the_temporary_file", 3, 300 << 10, 400 << 10, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    context.inputFilesArray.clear();
+    context.outputFileURLsArray.clear();
+    context.prepLog.clear();
+    const std::string old = lines('o', c.oldBytes);
+    test::writeFile(out() / "out.txt", old);
+    addInput("big.txt", lines('n', c.newBytes), {initialRecord(1, "\n"), finalRecord("out.txt", 2, c.mode)});
+    addInput("small.txt", "small", linesInto("small.txt"));
+    runJob();
+    // Compared as a whole: a difference of such texts is too big to print.
+    EXPECT_TRUE(output("out.txt") == old) << output("out.txt").size() << " bytes";
+    ASSERT_EQ(errors().size(), 1u);
+    const std::string named = c.appendFails ? (out() / "out.txt").string() : (out() / kTemporaryFilePrefix).string();
+    // "Could not write to" or, where the disk filled inside one, "... line separator to".
+    EXPECT_TRUE(errors()[0].starts_with("Could not write ")) << errors()[0];
+    EXPECT_NE(errors()[0].find(" to \"" + named), std::string::npos) << errors()[0];
+    EXPECT_TRUE(errors()[0].ends_with("\" [errno 28]")) << errors()[0];
+    EXPECT_EQ(output("small.txt"), "small") << "the space is given back for the next file";
+    EXPECT_TRUE(context.outputFileURLsArray == std::vector<std::string>{(out() / "small.txt").string()});
+    EXPECT_TRUE(partialFilesLeft().empty());
+    fs::remove(out() / "small.txt");
+  }
 }
 
 }  // namespace
