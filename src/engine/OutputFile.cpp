@@ -181,8 +181,11 @@ bool TemporaryOutputFile::renameTo(const std::string& outputPath, const struct :
     return false;
   }
   if (existing && (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid())) {
-    // Kept where this user may give them (root, or a group of this user); passed over where not.
-    if (::fchown(fd_, existing->st_uid, existing->st_gid) != 0) (void)::fchown(fd_, static_cast<uid_t>(-1), existing->st_gid);
+    // The owner and group are kept where this user may give them (root may give both, any
+    // user a group of its own); where not, the file is this user's.
+    if (::fchown(fd_, existing->st_uid, existing->st_gid) != 0) {
+      (void)::fchown(fd_, static_cast<uid_t>(-1), existing->st_gid);
+    }
   }
   if (::rename(path_.c_str(), outputPath.c_str()) != 0) {
     logError(log, "Could not open output file \"%@\" for writing [errno %d]", {outputPath, errno});

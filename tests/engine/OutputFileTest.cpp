@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 
 #include "RunFixture.h"
 
@@ -120,21 +121,37 @@ TEST_F(OutputFiles, ANameThatIsNotAPlainFileIsNotWrittenThrough) {
   EXPECT_TRUE(partialFilesLeft().empty());
 }
 
-// A folder given as input cannot be read: its output file keeps what it held, in either
-// write mode, and nothing of the run is left in the output folder.
-TEST_F(OutputFiles, AnInputThatCannotBeReadLeavesItsOutputAsItWas) {
+// A folder given as input cannot be read, nor a FIFO read again from its start: the output
+// file keeps what it held, in either write mode, and nothing of the run is left behind.
+TEST_F(OutputFiles, AnInputThatCannotBeReadWholeLeavesItsOutputAsItWas) {
   fs::create_directory(home / "in/folder");
-  for (const std::int64_t mode : {2, 3}) {
-    SCOPED_TRACE(mode);
-    context.inputFilesArray.clear();
-    context.prepLog.clear();
-    test::writeFile(out() / "out.txt", "old");
-    addRecord((home / "in/folder").string(), linesInto("out.txt", mode));
-    runJob();
-    EXPECT_TRUE(logHas("Could not read from \"" + (home / "in/folder").string() + "\" [errno 21]"));
-    EXPECT_EQ(output("out.txt"), "old");
-    EXPECT_TRUE(context.outputFileURLsArray.empty());
-    EXPECT_TRUE(partialFilesLeft().empty());
+  ASSERT_EQ(::mkfifo((home / "in/fifo").c_str(), 0644), 0);
+  struct Case {
+    const char* input;
+    std::string error;
+  } const cases[] = {{"folder", "Could not read from \"" + inPath("folder") + "\" [errno 21]"},
+                     {"fifo", "Could not rewind \"" + inPath("fifo") + "\" for reading [errno 29]"}};
+  for (const Case& c : cases) {
+    for (const std::int64_t mode : {2, 3}) {
+      SCOPED_TRACE(std::string(c.input) + " " + std::to_string(mode));
+      context.inputFilesArray.clear();
+      context.prepLog.clear();
+      test::writeFile(out() / "out.txt", "old");
+      addRecord(inPath(c.input), linesInto("out.txt", mode));
+      // Lines for the FIFO, written once the run opens it.
+      std::thread writer([&] {
+        if (std::string(c.input) != "fifo") return;
+        const int fd = ::open(inPath("fifo").c_str(), O_WRONLY);
+        EXPECT_EQ(::write(fd, "new\n", 4), 4);
+        ::close(fd);
+      });
+      runJob();
+      writer.join();
+      EXPECT_TRUE(logHas(c.error));
+      EXPECT_EQ(output("out.txt"), "old");
+      EXPECT_TRUE(context.outputFileURLsArray.empty());
+      EXPECT_TRUE(partialFilesLeft().empty());
+    }
   }
 }
 
