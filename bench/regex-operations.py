@@ -4,11 +4,13 @@
 
     bench/regex-operations.py --cli build-release/src/cli/quarlo-cli [--operations N] [--lines N]
 
-Prints the wall time of each run and the best of them."""
+Prints the wall time of each run and the best of them; --keep FILE copies the output, so the
+outputs of two builds can be compared."""
 import argparse
 import json
 import os
 import random
+import shutil
 import subprocess
 import tempfile
 import time
@@ -46,6 +48,7 @@ def main():
     parser.add_argument("--operations", type=int, default=2000)
     parser.add_argument("--lines", type=int, default=42000)
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--keep", help="copy the output file here, to compare the outputs of two builds")
     args = parser.parse_args()
     rng = random.Random(7)
     with tempfile.TemporaryDirectory() as folder:
@@ -68,6 +71,8 @@ def main():
             times.append(time.monotonic() - began)
             print("%d operations on %d lines: %.2f s" % (args.operations, args.lines, times[-1]), flush=True)
         print("best: %.2f s" % min(times))
+        if args.keep:
+            shutil.copyfile(os.path.join(folder, "out", "out.csv"), args.keep)
 
 
 if __name__ == "__main__":
