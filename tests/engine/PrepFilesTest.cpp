@@ -1,6 +1,11 @@
 #include "engine/PrepFiles.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
 
 #include "RunFixture.h"
 
@@ -172,6 +177,46 @@ TEST_F(JobRun, RecordsTheFirstKeptLinesColumnsAsReadInTheLiveRecord) {
             (std::vector<ColumnEntry>{{0, "h1"}, {1, "h2"}, {2, "h3"}}));
   EXPECT_EQ(context.inputFilesArray[0].fileType, 2);
   EXPECT_EQ(output("out.csv"), "H1,H2,H3\nx,y,z");
+}
+
+// Memory that runs out while a file is worked on, on the run thread or on the threads of a
+// big file, ends that file with an error in the log; the run goes on with the next file. The
+// address space is limited for the test, so that a line of 16384 columns of 64 KiB each
+// (a gigabyte) cannot be made.
+TEST_F(JobRun, AFailureWhileAFileIsWorkedOnEndsThatFileOnly) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers need more address space than the test leaves";
+#else
+  const std::vector<OperationRecord> hungry = {
+      initialRecord(17, "\n", ","),
+      record(op::SetFinalNumberOfColumns, {{K::IntArg1, 16384}}, {{K::Arg1, std::string(64 << 10, 'x')}}),
+      finalRecord("hungry.txt")};
+  std::string big;
+  while (big.size() < (5u << 20)) big += "a,b\n";
+  addInput("small.txt", "a,b", hungry);
+  addInput("big.txt", big, hungry);
+  addInput("next.txt", "next", lines({}));
+  std::ifstream statm("/proc/self/statm");
+  std::uint64_t pages = 0;
+  statm >> pages;
+  rlimit saved{};
+  ::getrlimit(RLIMIT_AS, &saved);
+  rlimit limited = saved;
+  limited.rlim_cur = pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)) + (512u << 20);
+  ::setrlimit(RLIMIT_AS, &limited);
+  runJob();
+  ::setrlimit(RLIMIT_AS, &saved);
+  for (const char* name : {"small.txt", "big.txt"}) {
+    const std::vector<std::string> texts = logTexts();
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [&](const std::string& t) { return t.starts_with("Could not process \"" + inPath(name) + "\" ["); }),
+              1) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(home / "out/hungry.txt"));
+  EXPECT_EQ(output("out.txt"), "next");
+  EXPECT_TRUE(partialFilesLeft().empty());
+  EXPECT_EQ(logTexts()[logTexts().size() - 2], "Job completed with issues");
+#endif
 }
 
 }  // namespace
