@@ -1,7 +1,9 @@
 // Preparing the operation windows to add and to edit, and reading them back into records.
 #include "editor/OperationWindows.h"
 
+#include "editor/WindowControls.h"
 #include "engine/OutputFile.h"
+#include "engine/PipelineChecks.h"
 #include "model/Localized.h"
 #include "model/OperationCode.h"
 #include "model/RegularExpressionCheck.h"
@@ -107,6 +109,12 @@ std::optional<std::pair<std::string, std::string>> OperationWindows::doneRefusal
     if (final.fileName.empty() || isPlainFileName(final.fileName)) return std::nullopt;
     return std::make_pair(localized("Invalid Output File Name"),
                           localizedFormat("Output file name \"%@\" must not contain a folder.", {final.fileName}));
+  }
+  if (window == OperationWindow::SetNumberOfColumns) {
+    const std::int64_t count = numberFieldValue(setNumberOfColumns.requiredNumberOfColumns);
+    const std::optional<std::string> problem = columnCountProblem(localized("Set Number of Columns"), count);
+    if (!problem) return std::nullopt;
+    return std::make_pair(localized("Too Many Columns"), *problem);
   }
   const std::string* pattern = nullptr;
   switch (window) {

@@ -62,8 +62,8 @@ struct OperationWindows {
 
   /// Why Done of `window` cannot take what its controls hold, as an alert's message and
   /// text; nullopt when it can. Refused: a regular expression that does not compile (a run
-  /// would leave every line as it is) and an output file name that names a folder (a run
-  /// would write nothing).
+  /// would leave every line as it is), an output file name that names a folder (a run
+  /// would write nothing) and a number of columns above kMostColumns (a run refuses it).
   std::optional<std::pair<std::string, std::string>> doneRefusal(OperationWindow window) const;
 };
 

@@ -83,7 +83,8 @@ bool FileSink::flush() {
                              localizedFormat(inSeparator ? "Could not write line separator to \"%@\" [errno %d]"
                                                          : "Could not write to \"%@\" [errno %d]",
                                              {path_, error}));
-  fd_ = -1;  // what was written stays; nothing more goes to the file
+  fd_ = -1;  // nothing more goes to the file
+  failed_ = true;
   return false;
 }
 

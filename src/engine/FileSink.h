@@ -24,6 +24,8 @@ class FileSink : public LineSink {
            RunStatistics& fileStatistics, JobLog& log);
 
   bool wantsEncodedLines() const override { return settings_.linesPerGroup < 2; }
+  /// True once a write failed: the file holds only part of the output.
+  bool failed() const { return failed_; }
 
  protected:
   bool writeText(std::string_view text) override;
@@ -60,6 +62,7 @@ class FileSink : public LineSink {
   JobLog& log_;
   std::string buffer_;         // encoded bytes not yet written
   std::vector<Piece> pieces_;  // what the buffer holds, in order
+  bool failed_ = false;
 };
 
 }  // namespace quarlo

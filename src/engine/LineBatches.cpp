@@ -38,6 +38,7 @@ void LineBatch::clear() {
   outcomes.clear();
   output.clear();
   warnings.clear();
+  failure.clear();
 }
 
 LineBatchWorkers::LineBatchWorkers(std::size_t threads, const std::vector<OperationRecord>& pipeline,
@@ -171,43 +172,56 @@ void LineBatchWorkers::work() {
       todo_.pop_front();
     }
     batch = slot->batch.get();
-    if (batch->linesInRaw) {
-      countLinesInRaw(*batch);
-    } else if (batch->rawLength > 0 || batch->rawEndsFile) {
-      readRaw(*batch);
-    }
-    batch->outcomes.reserve(batch->lineCount());
-    for (std::size_t i = 0; i < batch->lineCount(); ++i) {
-      const std::int64_t lineNumber = batch->firstLineNumber + static_cast<std::int64_t>(i);
-      LineBatch::Outcome outcome;
-      // The line operations change the line in place; without any, the line is used where
-      // it stands in the batch.
-      std::string_view text = batch->line(i);
-      bool kept = true;
-      if (!lineOperations.empty()) {
-        line.assign(text);
-        kept = lineOperations.apply(line, lineNumber);
-        text = line;
-      }
-      outcome.kept = kept;
-      if (kept) {
-        columnStage.processLine(text, lineNumber, outputLine, nullptr);
-        if (encode_) {
-          FieldsAndLinesParser::encodeString(outputLine, settings_.encodeEncoding, encodeErrorReplacement_,
-                                             outcome.characters, batch->output);
-        } else {
-          batch->output.append(outputLine);
-        }
-      }
-      outcome.outputEnd = batch->output.size();
-      outcome.warningsEnd = batch->warnings.size();
-      batch->outcomes.push_back(outcome);
+    // A failure is the batch's to report, on the thread that takes it: one left to leave
+    // this thread would end the program.
+    try {
+      workOn(*batch, lineOperations, columnStage, line, outputLine);
+    } catch (const std::exception& e) {
+      batch->failure = e.what();
+    } catch (...) {
+      batch->failure = "unknown failure";
     }
     {
       const std::lock_guard lock(mutex_);
       slot->done = true;
     }
     changed_.notify_all();
+  }
+}
+
+void LineBatchWorkers::workOn(LineBatch& batch, LineOperations& lineOperations, ColumnStage& columnStage,
+                              std::string& line, std::string& outputLine) const {
+  if (batch.linesInRaw) {
+    countLinesInRaw(batch);
+  } else if (batch.rawLength > 0 || batch.rawEndsFile) {
+    readRaw(batch);
+  }
+  batch.outcomes.reserve(batch.lineCount());
+  for (std::size_t i = 0; i < batch.lineCount(); ++i) {
+    const std::int64_t lineNumber = batch.firstLineNumber + static_cast<std::int64_t>(i);
+    LineBatch::Outcome outcome;
+    // The line operations change the line in place; without any, the line is used where
+    // it stands in the batch.
+    std::string_view text = batch.line(i);
+    bool kept = true;
+    if (!lineOperations.empty()) {
+      line.assign(text);
+      kept = lineOperations.apply(line, lineNumber);
+      text = line;
+    }
+    outcome.kept = kept;
+    if (kept) {
+      columnStage.processLine(text, lineNumber, outputLine, nullptr);
+      if (encode_) {
+        FieldsAndLinesParser::encodeString(outputLine, settings_.encodeEncoding, encodeErrorReplacement_,
+                                           outcome.characters, batch.output);
+      } else {
+        batch.output.append(outputLine);
+      }
+    }
+    outcome.outputEnd = batch.output.size();
+    outcome.warningsEnd = batch.warnings.size();
+    batch.outcomes.push_back(outcome);
   }
 }
 

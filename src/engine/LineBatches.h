@@ -28,6 +28,8 @@
 
 namespace quarlo {
 
+class ColumnStage;
+class LineOperations;
 class SharedDateValues;
 
 /// Consecutive lines of one file, as read, and what a worker made of them.
@@ -62,6 +64,9 @@ struct LineBatch {
   std::vector<Outcome> outcomes;     // one per line, filled by the worker
   std::string output;                // the output lines, encoded when the workers encode
   std::vector<std::string> warnings;
+  // Why the worker could not finish the batch (it ran out of memory, say): the run gives up
+  // the file with this as its error. Empty when it finished.
+  std::string failure;
 
   std::string_view raw() const { return {rawBytes.get(), rawLength}; }
   /// Ends a line: the text appended since the last line ended, read with `counters`.
@@ -114,6 +119,10 @@ class LineBatchWorkers {
   };
 
   void work();
+  /// Reads the lines of `batch` where the run thread did not, and applies the operations to
+  /// each, with this worker's own operations, stage and buffers.
+  void workOn(LineBatch& batch, LineOperations& lineOperations, ColumnStage& columnStage, std::string& line,
+              std::string& outputLine) const;
   /// Reads the batch's raw bytes into its lines, as one reader reading the file would.
   void readRaw(LineBatch& batch) const;
   /// The read counters of the lines the run thread found in `raw`.

@@ -1,12 +1,14 @@
-// Temporary files, output file names and the move into the output folder.
+// Temporary files in the output folder, output file names, and the temporary file taking the
+// output file's place.
 #include "engine/OutputFile.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -22,6 +24,10 @@ namespace {
 
 constexpr std::size_t kCopyBlockSize = 16384;
 constexpr std::size_t kKernelCopyChunk = std::size_t{1} << 30;
+constexpr std::size_t kUniqueCharacters = 6;  // the XXXXXX of mkostemp
+// A file made could be removed by another run's clean-up in the moment before it is locked
+// (see createLocked); a new one is made then, a few times at most.
+constexpr int kCreateAttempts = 8;
 
 bool writeAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -34,10 +40,9 @@ bool writeAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-// Copies the rest of `in` to `out`. The kernel copies between the two files itself where it
-// can (no pass through this process, which for a big output is most of the move's cost);
-// where it cannot (another file system on an older kernel, a special file), blocks are read
-// and written. False when writing failed; errno tells why.
+// Copies the rest of `in` to `out` from its file position. The kernel copies between the two
+// files itself where it can (no pass through this process); where it cannot, blocks are read
+// and written. False when reading or writing failed; errno tells why.
 bool copyContent(int in, int out) {
   for (;;) {
     const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kKernelCopyChunk, 0);
@@ -51,106 +56,205 @@ bool copyContent(int in, int out) {
   for (;;) {
     const ssize_t n = ::read(in, block, sizeof block);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return true;
+    if (n < 0) return false;
+    if (n == 0) return true;
     if (!writeAll(out, block, static_cast<std::size_t>(n))) return false;
   }
 }
 
+bool syncFile(int fd) {
+  while (::fsync(fd) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
 // The permissions a file created with 0644 gets under this process's umask, as the kernel
-// tells it (asking umask() would change it for every thread for a moment); none when unknown.
-std::optional<mode_t> createdFileMode() {
+// tells it (asking umask() would change it for every thread for a moment); 0644 when unknown.
+mode_t createdFileMode() {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);) {
     if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(0644 & ~std::stoul(line.substr(6), nullptr, 8));
   }
-  return std::nullopt;
+  return 0644;
 }
 
-// Puts the temporary file in the output file's place by a rename, which copies nothing,
-// where that gives the file the copy would give: a new file (0644 under the umask), or a
-// plain file of this user with one name, whose permissions it keeps. Not when appending, nor
-// for a link, a device or a file of another user, nor across file systems: false then, and
-// the content is copied instead.
-bool renameIntoPlace(const std::string& temporaryPath, const std::string& outputPath, std::int64_t mode) {
-  if (mode == writeMode::Append || outputPath.empty()) return false;
-  std::optional<mode_t> permissions;
-  struct stat existing {};
-  if (::lstat(outputPath.c_str(), &existing) == 0) {
-    if (S_ISREG(existing.st_mode) && existing.st_nlink == 1 && existing.st_uid == ::geteuid()) {
-      permissions = existing.st_mode & 07777;
-    }
-  } else if (errno == ENOENT) {
-    permissions = createdFileMode();
-  }
-  if (!permissions) return false;
-  // The temporary file stays private until it has its place: its permissions are set after
-  // the rename, on the file itself rather than on a name.
-  const int fd = ::open(temporaryPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool moved = ::rename(temporaryPath.c_str(), outputPath.c_str()) == 0;
-  if (moved) ::fchmod(fd, *permissions);
-  ::close(fd);
-  return moved;
+void logError(JobLog& log, std::string_view format, std::initializer_list<MessageArg> args) {
+  log.performAddToImportLog(logLevel::Error, localizedFormat(format, args));
+}
+
+void logNotAPlainFile(JobLog& log, const std::string& outputPath) {
+  logError(log, "Output file \"%@\" must not be a link, a folder or a special file.", {outputPath});
+}
+
+bool isTemporaryFileName(std::string_view name) {
+  return name.size() == kTemporaryFilePrefix.size() + kUniqueCharacters && name.starts_with(kTemporaryFilePrefix);
+}
+
+bool modifiedBefore(const struct ::stat& info, std::chrono::system_clock::time_point when) {
+  const auto modified = std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::seconds(info.st_mtim.tv_sec) +
+                                                                      std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+  return modified < when;
 }
 
 }  // namespace
 
-TemporaryFile createTemporaryFile() {
-  const char* folder = std::getenv("TMPDIR");
-  std::string pattern = (folder && *folder) ? folder : "/tmp";
-  if (pattern.back() != '/') pattern.push_back('/');
-  pattern += "quarlo-XXXXXX";
-  TemporaryFile file;
-  file.path = pattern;
-  file.fd = ::mkstemp(file.path.data());
-  if (file.fd < 0) {
-    file.error = errno;
-    file.path = pattern;
-  } else {
-    ::fcntl(file.fd, F_SETFD, FD_CLOEXEC);
+TemporaryOutputFile::TemporaryOutputFile(const std::string& folder) {
+  std::string pattern = folder;
+  if (pattern.empty() || pattern.back() != '/') pattern.push_back('/');
+  pattern += kTemporaryFilePrefix;
+  pattern.append(kUniqueCharacters, 'X');
+  for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+    std::string candidate = pattern;
+    const int fd = ::mkostemp(candidate.data(), O_CLOEXEC);
+    if (fd < 0) {
+      error_ = errno;
+      path_ = pattern;
+      return;
+    }
+    // The lock tells a clean-up that the file is being written. A clean-up removes a file
+    // only while it holds the lock itself, so a file that still has its name once this lock
+    // is held keeps it until it is closed.
+    int locked;
+    do {
+      locked = ::flock(fd, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    struct ::stat info {};
+    if (locked == 0 && ::fstat(fd, &info) == 0 && info.st_nlink > 0) {
+      fd_ = fd;
+      path_ = std::move(candidate);
+      return;
+    }
+    error_ = locked != 0 ? errno : ENOENT;
+    ::close(fd);
   }
-  return file;
+  path_ = pattern;
+}
+
+TemporaryOutputFile::~TemporaryOutputFile() {
+  if (fd_ < 0) return;
+  ::unlink(path_.c_str());
+  close();
+}
+
+void TemporaryOutputFile::close() {
+  ::close(fd_);
+  fd_ = -1;
+}
+
+void TemporaryOutputFile::discard(JobLog& log) {
+  if (fd_ < 0) return;
+  if (::unlink(path_.c_str()) != 0) {
+    logError(log, "Could not remove tmp file \"%@\" [%@]", {path_, std::strerror(errno)});
+  }
+  close();
+}
+
+bool TemporaryOutputFile::place(const std::string& outputPath, std::int64_t mode, JobLog& log) {
+  if (fd_ < 0) return false;
+  bool placed = false;
+  struct ::stat existing {};
+  if (::lstat(outputPath.c_str(), &existing) == 0) {
+    if (!S_ISREG(existing.st_mode)) {
+      logNotAPlainFile(log, outputPath);
+    } else if (::faccessat(AT_FDCWD, outputPath.c_str(), W_OK, AT_EACCESS) != 0) {
+      // A file this user may not write stays as it is, although the folder would let the
+      // rename replace it.
+      logError(log, "Could not open output file \"%@\" for writing [errno %d]", {outputPath, errno});
+    } else {
+      placed = mode == writeMode::Append ? appendTo(outputPath, log) : renameTo(outputPath, &existing, log);
+    }
+  } else if (errno == ENOENT) {
+    placed = renameTo(outputPath, nullptr, log);
+  } else {
+    logError(log, "Could not open output file \"%@\" for writing [errno %d]", {outputPath, errno});
+  }
+  discard(log);  // after a rename there is nothing left to remove
+  return placed;
+}
+
+bool TemporaryOutputFile::renameTo(const std::string& outputPath, const struct ::stat* existing, JobLog& log) {
+  // Flushed first, so that the name never stands for a file only partly on the disk.
+  if (!syncFile(fd_)) {
+    logError(log, "Could not write to \"%@\" [errno %d]", {path_, errno});
+    return false;
+  }
+  if (existing && (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid())) {
+    // The owner and group are kept where this user may give them (root may give both, any
+    // user a group of its own); where not, the file is this user's.
+    if (::fchown(fd_, existing->st_uid, existing->st_gid) != 0) {
+      (void)::fchown(fd_, static_cast<uid_t>(-1), existing->st_gid);
+    }
+  }
+  if (::rename(path_.c_str(), outputPath.c_str()) != 0) {
+    logError(log, "Could not open output file \"%@\" for writing [errno %d]", {outputPath, errno});
+    return false;
+  }
+  // The file stayed private until it had its place; its permissions are set on the file
+  // itself rather than on a name.
+  ::fchmod(fd_, existing ? existing->st_mode & 07777 : createdFileMode());
+  close();
+  return true;
+}
+
+bool TemporaryOutputFile::appendTo(const std::string& outputPath, JobLog& log) {
+  // Not through a link, and never blocked by a FIFO put in the file's place meanwhile.
+  const int out = ::open(outputPath.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (out < 0) {
+    if (errno == ELOOP) {
+      logNotAPlainFile(log, outputPath);
+    } else {
+      logError(log, "Could not open output file \"%@\" for writing [errno %d]", {outputPath, errno});
+    }
+    return false;
+  }
+  bool appended = false;
+  struct ::stat info {};
+  if (::fstat(out, &info) != 0 || !S_ISREG(info.st_mode)) {
+    logNotAPlainFile(log, outputPath);
+  } else {
+    const off_t oldSize = ::lseek(out, 0, SEEK_END);
+    if (oldSize < 0 || ::lseek(fd_, 0, SEEK_SET) < 0 || !copyContent(fd_, out) || !syncFile(out)) {
+      const int error = errno;
+      // What was added of the new lines is taken off again.
+      if (oldSize >= 0) (void)::ftruncate(out, oldSize);
+      logError(log, "Could not write to \"%@\" [errno %d]", {outputPath, error});
+    } else {
+      appended = true;
+    }
+  }
+  ::close(out);
+  return appended;
+}
+
+void removeStaleTemporaryFiles(const std::string& folder, std::chrono::system_clock::time_point runStart) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const int folderFd = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (!isTemporaryFileName(name)) continue;
+    const int fd = ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct ::stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        (info.st_mode & 07777) == 0600 && modifiedBefore(info, runStart) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      // Removed while locked, and only while the name still stands for the file locked.
+      struct ::stat named {};
+      if (::fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == info.st_dev &&
+          named.st_ino == info.st_ino) {
+        ::unlinkat(folderFd, entry->d_name, 0);
+      }
+    }
+    ::close(fd);
+  }
+  ::closedir(dir);
 }
 
 bool isPlainFileName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
          name.find('\0') == std::string_view::npos;
-}
-
-bool moveTemporaryFile(const std::string& temporaryPath, const std::string& outputPath, std::int64_t mode,
-                       JobLog& log) {
-  if (renameIntoPlace(temporaryPath, outputPath, mode)) return true;
-  bool opened = false;
-  const int in = ::open(temporaryPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) {
-    log.performAddToImportLog(
-        logLevel::Error,
-        localizedFormat("Could not open tmp file \"%@\" for reading [errno %d]", {temporaryPath, errno}));
-  } else {
-    // Create New and Overwrite both replace a file of that name; Append adds to its end.
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == writeMode::Append ? O_APPEND : O_TRUNC);
-    const int out = outputPath.empty() ? -1 : ::open(outputPath.c_str(), flags, 0644);
-    if (out < 0) {
-      log.performAddToImportLog(
-          logLevel::Error, localizedFormat("Could not open output file \"%@\" for writing [errno %d]",
-                                           {outputPath, outputPath.empty() ? EACCES : errno}));
-    } else {
-      opened = true;
-      // A copy that fails part way would lose output while the run reports success, so it
-      // is logged as a write failure of the output file.
-      if (!copyContent(in, out)) {
-        log.performAddToImportLog(logLevel::Error,
-                                  localizedFormat("Could not write to \"%@\" [errno %d]", {outputPath, errno}));
-      }
-      ::close(out);
-    }
-    ::close(in);
-  }
-  if (::unlink(temporaryPath.c_str()) != 0) {
-    log.performAddToImportLog(logLevel::Error, localizedFormat("Could not remove tmp file \"%@\" [%@]",
-                                                               {temporaryPath, std::strerror(errno)}));
-  }
-  return opened;
 }
 
 }  // namespace quarlo

@@ -1,8 +1,16 @@
 // The files of a job run's output: the private temporary file each input file is written to,
-// the check that an output file name names a file inside the output folder, and the move of
-// the temporary file's content into the output folder in the file's write mode.
+// the check that an output file name names a file inside the output folder, and putting the
+// finished temporary file in the output file's place in the file's write mode.
+//
+// The temporary file lives in the output folder itself, so that a replaced output file takes
+// its place by a rename: at every moment the output file is the old one or the whole new
+// one, whatever stops the run (a kill, a full disk, a failed read). Appending adds the new
+// lines at the end and cuts the file back to its old length when that fails.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,25 +19,61 @@ namespace quarlo {
 
 class JobLog;
 
-/// A fresh temporary file, created exclusively with mode 0600 under a unique name in $TMPDIR
-/// (or /tmp when unset), so no other user can plant or read it.
-struct TemporaryFile {
-  int fd = -1;       // open for writing; below 0 when it could not be made
-  std::string path;  // its path, or the pattern tried when it could not be made
-  int error = 0;     // errno of the failure
+/// What the names of the temporary files begin with; six characters follow. A run removes
+/// those its earlier runs left behind (see removeStaleTemporaryFiles).
+inline constexpr std::string_view kTemporaryFilePrefix = ".quarlo-partial-";
+
+/// A fresh temporary file in the output folder, created exclusively with mode 0600 under a
+/// unique name, so no other user can plant or read it, and locked while it is open, so that
+/// another run's clean-up passes it over. Unless it took the output file's place, it is
+/// removed when the object goes (also when the run thread leaves a file by an exception).
+class TemporaryOutputFile {
+ public:
+  /// Creates the file in `folder`; fd() is below 0 when that failed.
+  explicit TemporaryOutputFile(const std::string& folder);
+  ~TemporaryOutputFile();
+  TemporaryOutputFile(const TemporaryOutputFile&) = delete;
+  TemporaryOutputFile& operator=(const TemporaryOutputFile&) = delete;
+
+  int fd() const { return fd_; }
+  /// Its path, or the pattern tried when it could not be made.
+  const std::string& path() const { return path_; }
+  /// errno of the failure to make it.
+  int error() const { return error_; }
+
+  /// Puts the content written so far in the place of the output file at `outputPath`: a new
+  /// or replaced file takes the temporary file's place by a rename (a replaced file keeps its
+  /// permissions and, where this user may give them, its owner and group); write mode 3
+  /// appends the content to an existing file. An output path that names a link, a folder or
+  /// a special file is not written through. Every failure is logged and leaves the output
+  /// file as it was. Returns true when the output file got the new content.
+  bool place(const std::string& outputPath, std::int64_t mode, JobLog& log);
+
+  /// Removes the file, whose content is not to be used (its input could not be read whole,
+  /// or writing it failed); a failure to remove it is logged.
+  void discard(JobLog& log);
+
+ private:
+  /// Appends the content to the existing regular file at `outputPath`.
+  bool appendTo(const std::string& outputPath, JobLog& log);
+  /// Renames the file to `outputPath`, which is new, or an existing regular file described
+  /// by `existing`.
+  bool renameTo(const std::string& outputPath, const struct ::stat* existing, JobLog& log);
+  /// Closes the file, which releases its lock.
+  void close();
+
+  int fd_ = -1;
+  std::string path_;
+  int error_ = 0;
 };
-TemporaryFile createTemporaryFile();
+
+/// Removes the temporary files an earlier run left in `folder` (a kill, a crash): the files
+/// named with kTemporaryFilePrefix and six characters that belong to this user, still have
+/// mode 0600, were last written before `runStart` and are not locked by a run writing them.
+/// Nothing else is touched; failures are passed over.
+void removeStaleTemporaryFiles(const std::string& folder, std::chrono::system_clock::time_point runStart);
 
 /// True when `name` names a file inside a folder: not empty, no "/" or NUL, not "." or "..".
 bool isPlainFileName(std::string_view name);
-
-/// Copies the content of the temporary file at `temporaryPath` into `outputPath` (appending
-/// for write mode 3, replacing otherwise), then removes the temporary file, also when the
-/// copy failed. Where a rename gives the same output file (a new file or a plain file of this
-/// user with one name, on the temporary file's file system), the temporary file is renamed
-/// instead, which copies nothing. Failures are logged. Returns true when the output file was opened (and so
-/// belongs in the list of output files).
-bool moveTemporaryFile(const std::string& temporaryPath, const std::string& outputPath, std::int64_t mode,
-                       JobLog& log);
 
 }  // namespace quarlo

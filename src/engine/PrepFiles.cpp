@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "engine/LineBatches.h"
 #include "engine/LineOperations.h"
 #include "engine/OutputFile.h"
+#include "engine/PipelineChecks.h"
 #include "engine/PreviewRun.h"
 #include "engine/RunStatistics.h"
 #include "engine/ValueReformatter.h"
@@ -76,6 +78,15 @@ std::optional<std::string> folderAccessRefusal(const std::string& path) {
   if (::access(path.c_str(), W_OK | X_OK) != 0) return std::string(std::strerror(errno));
   return std::nullopt;
 }
+
+// The input file's descriptor, closed however the file's turn ends.
+struct InputFile {
+  explicit InputFile(int descriptor) : fd(descriptor) {}
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile() { ::close(fd); }
+  const int fd;
+};
 
 class PrepRun {
  public:
@@ -135,6 +146,8 @@ class PrepRun {
         log_.performAddToImportLog(logLevel::Warning, localizedFormat("Could not access scoped folder \"%@\" [%@]",
                                                                       {outputFolder_, *refusal}));
         outputFolder_.clear();  // no output file can be opened: nothing goes elsewhere
+      } else {
+        removeStaleTemporaryFiles(outputFolder_, std::chrono::system_clock::now());
       }
       onOwner([this] {
         context_.outputFileURLsArray.clear();
@@ -186,7 +199,15 @@ class PrepRun {
     if (!run_.write) context_.previewInputLineSeparator = settings.lineSeparator;
     RunStatistics statistics;
     const std::string path = record.filePath.value_or(std::string());
-    if (!context_.stopJob.load()) readFile(index, path, record, settings, statistics);
+    if (!context_.stopJob.load()) {
+      // Whatever fails while a file is worked on (memory that runs out, say) ends that file
+      // only: the run goes on with the next one.
+      try {
+        readFile(index, path, record, settings, statistics);
+      } catch (const std::exception& e) {
+        log_.performAddToImportLog(logLevel::Error, localizedFormat("Could not process \"%@\" [%@]", {path, e.what()}));
+      }
+    }
     if (run_.write) statistics.logTo(log_, false);
     totals_ += statistics;
     reportProgress(true);
@@ -200,24 +221,31 @@ class PrepRun {
                                  localizedFormat("Could not open \"%@\" for reading [errno %d]", {path, errno}));
       return;
     }
+    const InputFile input{fd};
+    if (run_.write) log_.performAddToImportLog(logLevel::Info, localizedFormat("Processing \"%@\"", {path}));
+    if (const std::optional<std::string> problem = pipelineProblem(record.operations, settings)) {
+      log_.performAddToImportLog(logLevel::Error, *problem);
+      return;
+    }
     const std::string& name = settings.outputFileName;
-    TemporaryFile temporary;
-    if (run_.write) {
-      log_.performAddToImportLog(logLevel::Info, localizedFormat("Processing \"%@\"", {path}));
-      if (isPlainFileName(name)) {
-        temporary = createTemporaryFile();
-        if (temporary.fd < 0) {
-          log_.performAddToImportLog(logLevel::Error, localizedFormat("Could not open \"%@\" for writing [errno %d]",
-                                                                      {temporary.path, temporary.error}));
-        }
+    std::optional<TemporaryOutputFile> temporary;
+    if (run_.write && isPlainFileName(name) && !outputFolder_.empty()) {
+      temporary.emplace(outputFolder_);
+      if (temporary->fd() < 0) {
+        log_.performAddToImportLog(logLevel::Error, localizedFormat("Could not open \"%@\" for writing [errno %d]",
+                                                                    {temporary->path(), temporary->error()}));
       }
     }
-    firstRead(fd, path, settings);
+    bool readWhole = firstRead(fd, path, settings);
 
     std::unique_ptr<LineSink> sink;
+    FileSink* fileSink = nullptr;
     if (run_.write) {
-      sink = std::make_unique<FileSink>(settings, temporary.fd, temporary.path, encodeErrorReplacement_, statistics,
-                                        log_);
+      auto writing = std::make_unique<FileSink>(settings, temporary ? temporary->fd() : -1,
+                                                temporary ? temporary->path() : std::string(),
+                                                encodeErrorReplacement_, statistics, log_);
+      fileSink = writing.get();
+      sink = std::move(writing);
     } else {
       sink = std::make_unique<PreviewSink>(settings, context_);
     }
@@ -228,13 +256,12 @@ class PrepRun {
       LineBatchWorkers batchWorkers(workers, record.operations, settings, decodeErrorReplacement_,
                                     sink->wantsEncodedLines(), encodeErrorReplacement_, sharedDates_,
                                     std::min(2 * workers + 2, kMostPendingBatches));
-      readLinesInBatches(fd, S_ISREG(info.st_mode), index, path, record, settings, batchWorkers, *sink, statistics);
+      readWhole &= readLinesInBatches(fd, S_ISREG(info.st_mode), index, path, record, settings, batchWorkers, *sink,
+                                      statistics);
     } else {
-      readLines(fd, index, path, record, settings, *sink, statistics);
+      readWhole &= readLines(fd, index, path, record, settings, *sink, statistics);
     }
     sink->finish();
-    if (temporary.fd >= 0) ::close(temporary.fd);
-    ::close(fd);
     if (!run_.write) return;
 
     if (name.empty()) {
@@ -242,17 +269,28 @@ class PrepRun {
     } else if (!isPlainFileName(name)) {
       log_.performAddToImportLog(logLevel::Error,
                                  localizedFormat("Output file name \"%@\" must not contain a folder.", {name}));
-    } else if (temporary.fd >= 0) {
-      const std::string outputPath = outputFolder_.empty() ? std::string() : outputFolder_ + "/" + name;
-      if (moveTemporaryFile(temporary.path, outputPath, settings.writeMode, log_)) {
+    } else if (outputFolder_.empty()) {
+      log_.performAddToImportLog(logLevel::Error,
+                                 localizedFormat("Could not open output file \"%@\" for writing [errno %d]",
+                                                 {std::string(), EACCES}));
+    } else if (temporary->fd() >= 0) {
+      // Output of a file not read whole, or not written whole, would take the place of what
+      // the output file holds: it is dropped, and the output file stays as it was.
+      if (!readWhole || fileSink->failed()) {
+        temporary->discard(log_);
+        return;
+      }
+      const std::string outputPath = outputFolder_ + "/" + name;
+      if (temporary->place(outputPath, settings.writeMode, log_)) {
         onOwner([this, &outputPath] { context_.outputFileURLsArray.push_back(outputPath); });
       }
     }
   }
 
   // The first read: up to one piece of the file with no separators or rules, which shows
-  // whether the file can be read at all and, in a preview, gives the input text shown.
-  void firstRead(int fd, const std::string& path, const FileSettings& settings) {
+  // whether the file can be read at all and, in a preview, gives the input text shown. False
+  // when the file cannot be read, or read again from its start (an empty file can).
+  bool firstRead(int fd, const std::string& path, const FileSettings& settings) {
     FieldsAndLinesParser reader;
     std::string text;
     ReadCounters ignored;
@@ -267,10 +305,13 @@ class PrepRun {
     if (::lseek(fd, 0, SEEK_SET) < 0) {
       log_.performAddToImportLog(logLevel::Error,
                                  localizedFormat("Could not rewind \"%@\" for reading [errno %d]", {path, errno}));
+      return false;
     }
+    return status != kReadFailed;
   }
 
-  void readLines(int fd, std::size_t index, const std::string& path, const InputFileRecord& record,
+  // Reads the lines of the file into `sink`. False when a read failed.
+  bool readLines(int fd, std::size_t index, const std::string& path, const InputFileRecord& record,
                  const FileSettings& settings, LineSink& sink, RunStatistics& statistics) {
     LineOperations lineOperations(record.operations);
     ColumnStage columnStage(record.operations, settings, reformatter_, warningsTo(log_));
@@ -291,11 +332,11 @@ class PrepRun {
       if (status == kReadFailed) {
         log_.performAddToImportLog(logLevel::Error,
                                    localizedFormat("Could not read from \"%@\" [errno %d]", {path, errno}));
-        return;
+        return false;
       }
       statistics.addRead(counters);
       addProgress(counters.bytesRead);
-      if (status == kReadEndOfFile && line.empty()) return;
+      if (status == kReadEndOfFile && line.empty()) return true;
 
       sink.lineRead(line);
       if (!columnsRecorded) rawLine = line;
@@ -309,9 +350,9 @@ class PrepRun {
         const bool keptFields = sink.wantsKeptFields();
         columnStage.processLine(line, lineIndex + 1, outputLine, keptFields ? &outputFields : nullptr);
         if (keptFields) sink.lineKept(outputFields);
-        if (!sink.addOutputLine(outputLine)) return;
+        if (!sink.addOutputLine(outputLine)) return true;  // the sink failed, not reading
       }
-      if (status == kReadEndOfFile || !sink.wantsMoreLines()) return;
+      if (status == kReadEndOfFile || !sink.wantsMoreLines()) return true;
     }
   }
 
@@ -344,30 +385,49 @@ class PrepRun {
   // Where the settings allow it (see certainLines), this thread only finds line ends it is
   // sure of and hands over the bytes up to them, which the workers read; across a stretch it
   // cannot be sure of (an ill-formed byte, a very long line) it reads the lines itself, a
-  // batch at a time, until a line ends cleanly, and cuts from there again.
-  void readLinesInBatches(int fd, bool seekable, std::size_t index, const std::string& path,
+  // batch at a time, until a line ends cleanly, and cuts from there again. False when a read
+  // failed.
+  //
+  // A failure on any of the threads (memory that runs out, say) ends the file: the other
+  // threads finish and the failure goes on from this thread as an exception.
+  bool readLinesInBatches(int fd, bool seekable, std::size_t index, const std::string& path,
                           const InputFileRecord& record, const FileSettings& settings, LineBatchWorkers& workers,
                           LineSink& sink, RunStatistics& statistics) {
     bool writeFailed = false;
-    ReadEnd rawEnd;  // how reading ended, when a worker read the end
-    std::thread writer(
-        [&] { writeBatches(index, path, record, settings, workers, sink, statistics, writeFailed, rawEnd); });
+    ReadEnd rawEnd;        // how reading ended, when a worker read the end
+    std::string failure;   // why the writing thread or a worker gave up the file
+    std::thread writer([&] {
+      try {
+        writeBatches(index, path, record, settings, workers, sink, statistics, writeFailed, rawEnd, failure);
+      } catch (const std::exception& e) {
+        failure = e.what();
+        workers.abandon();
+      }
+    });
     BatchedReading reading{fd, settings, workers, 0, 0, {}, false};
-    const bool cut = seekable && hasCertainLines(settings.decodeEncoding, settings.quote, settings.lineSeparator,
-                                                 !settings.rules.empty());
-    bool inChunks = cut;
-    while (inChunks ? cutIntoChunks(reading) : readLineBatches(reading, cut)) inChunks = !inChunks;
+    try {
+      const bool cut = seekable && hasCertainLines(settings.decodeEncoding, settings.quote, settings.lineSeparator,
+                                                   !settings.rules.empty());
+      bool inChunks = cut;
+      while (inChunks ? cutIntoChunks(reading) : readLineBatches(reading, cut)) inChunks = !inChunks;
+    } catch (...) {
+      workers.endSubmitting();
+      writer.join();
+      throw;
+    }
     workers.endSubmitting();
     writer.join();
-    if (writeFailed) return;
+    if (!failure.empty()) throw std::runtime_error(failure);
+    if (writeFailed) return true;  // the sink failed, not reading
     const ReadEnd& end = reading.endsInRaw ? rawEnd : reading.end;
     if (end.status == kReadFailed) {
       log_.performAddToImportLog(logLevel::Error,
                                  localizedFormat("Could not read from \"%@\" [errno %d]", {path, end.error}));
-      return;
+      return false;
     }
     statistics.addRead(end.last);
     addProgress(end.last.bytesRead);
+    return true;
   }
 
   // Hands the file from reading.offset to the workers in batches of bytes cut at certain line
@@ -466,14 +526,20 @@ class PrepRun {
   }
 
   // The writing side of readLinesInBatches: takes the batches back in order and hands their
-  // lines on; on a write failure it sets `failed` and gives up the rest.
+  // lines on; on a write failure it sets `failed`, and on a batch a worker could not finish
+  // it sets `failure` to why, and gives up the rest.
   void writeBatches(std::size_t index, const std::string& path, const InputFileRecord& record,
                     const FileSettings& settings, LineBatchWorkers& workers, LineSink& sink,
-                    RunStatistics& statistics, bool& failed, ReadEnd& rawEnd) {
+                    RunStatistics& statistics, bool& failed, ReadEnd& rawEnd, std::string& failure) {
     const ColumnStage columnStage(record.operations, settings, reformatter_, warningsTo(log_));
     bool columnsRecorded = false;
     const bool encoded = sink.wantsEncodedLines();
     while (std::unique_ptr<LineBatch> batch = workers.takeOldest()) {
+      if (!batch->failure.empty()) {
+        failure = batch->failure;
+        workers.abandon();
+        return;
+      }
       for (std::size_t i = 0; i < batch->lineCount(); ++i) {
         statistics.addRead(batch->reads[i]);
         addProgress(batch->reads[i].bytesRead);

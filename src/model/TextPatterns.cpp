@@ -5,9 +5,10 @@
 #include <cstring>
 
 #include <unicode/uchar.h>
-#include <unicode/uniset.h>
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
+
+#include "model/CaseFoldings.h"
 
 namespace quarlo {
 
@@ -28,32 +29,6 @@ class Utf8Text {
  private:
   UText ut_ = UTEXT_INITIALIZER;
 };
-
-// Every character that case folding changes, with its full folding as UTF-8, worked out from
-// ICU's data at first use: the caseless searches ask which characters may match a part of a
-// text (ß for "ss", the Kelvin sign for "k", Ō for "ō").
-struct Folding {
-  UChar32 character;
-  std::string folded;
-  bool severalCharacters;  // `folded` is more than one character
-};
-const std::vector<Folding>& caseFoldings() {
-  static const std::vector<Folding>* foldings = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeSet changing(u"[:Changes_When_Casefolded:]", status);
-    auto* found = new std::vector<Folding>();
-    for (int32_t range = 0; range < changing.getRangeCount(); ++range) {
-      for (UChar32 c = changing.getRangeStart(range); c <= changing.getRangeEnd(range); ++c) {
-        icu::UnicodeString folded(c);
-        std::string utf8;
-        folded.foldCase().toUTF8String(utf8);
-        found->push_back({c, std::move(utf8), folded.countChar32() > 1});
-      }
-    }
-    return found;
-  }();
-  return *foldings;
-}
 
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c; }
 
@@ -81,6 +56,7 @@ LineRegex::LineRegex(std::string_view pattern, bool caseSensitive) {
     return;
   }
   byteClass_ = ByteClassPattern::of(pattern, caseSensitive);
+  literals_ = RegexLiterals(pattern, caseSensitive);
 }
 
 LineRegex::LineRegex(LineRegex&&) noexcept = default;
@@ -92,7 +68,7 @@ bool LineRegex::foundIn(std::string_view text) {
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> LineRegex::find(std::string_view text, std::size_t from) {
-  if (!matcher_) return std::nullopt;
+  if (!matcher_ || !literals_.mayMatch(text)) return std::nullopt;
   if (byteClass_ && byteClass_->searches(text)) return byteClass_->find(text, from);
   Utf8Text input(text);
   UErrorCode status = U_ZERO_ERROR;
@@ -154,7 +130,7 @@ void LineRegex::Replacement::appendTo(std::string& out, std::string_view text, c
 }
 
 bool LineRegex::replaceInto(std::string_view text, const icu::UnicodeString& replacement, std::string& out) {
-  if (!matcher_) return false;
+  if (!matcher_ || !literals_.mayMatch(text)) return false;
   if (byteClass_ && byteClass_->searches(text)) {
     auto match = byteClass_->find(text, 0);
     if (!match) return false;
@@ -247,7 +223,7 @@ LiteralText::LiteralText(std::string_view text, bool caseSensitive) : text_(text
   // A caseless match takes whole characters of the searched text, so a character outside
   // ASCII can be part of a match of this ASCII text only when its folding is ASCII and a part
   // of the text: ß for "ss", the Kelvin sign for "k", but İ (i and a dot) never.
-  for (const Folding& folding : caseFoldings()) {
+  for (const CaseFolding& folding : caseFoldings()) {
     if (folding.character >= 0x80 && isAscii(folding.folded) && asciiLower_->find(folding.folded) != std::string::npos) {
       caseTwins_.add(folding.character);
     }
@@ -265,7 +241,7 @@ void LiteralText::prepareFolded() {
   // it only when its folding is a part of this text's folding (ß in "strasse"), and any other
   // character only as the one character it folds to. Without the first kind, a match is found
   // character by character.
-  for (const Folding& folding : caseFoldings()) {
+  for (const CaseFolding& folding : caseFoldings()) {
     if (folding.severalCharacters && foldedUtf8.find(folding.folded) != std::string::npos) {
       foldTwins_.add(folding.character);
     }
@@ -277,7 +253,7 @@ void LiteralText::prepareFolded() {
   anchors_.add(static_cast<UChar32>(*anchor));
   std::string anchorUtf8;
   icu::UnicodeString(static_cast<UChar32>(*anchor)).toUTF8String(anchorUtf8);
-  for (const Folding& folding : caseFoldings()) {
+  for (const CaseFolding& folding : caseFoldings()) {
     if (folding.folded.find(anchorUtf8) != std::string::npos) anchors_.add(folding.character);
   }
 }

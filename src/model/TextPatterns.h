@@ -5,7 +5,8 @@
 // searches of either kind never reach ICU: an expression of one class of ASCII characters is
 // matched in the bytes (ByteClassPattern), and a caseless literal in the bytes or character
 // by character, except in the few texts whose characters fold into more than one that could
-// be a part of the match; ICU decides those, and every other expression.
+// be a part of the match; ICU decides those, and every other expression, but only for texts
+// that hold the literal texts every match of the expression holds (RegexLiterals).
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,7 @@
 
 #include "model/ByteClassPattern.h"
 #include "model/FewCharacters.h"
+#include "model/RegexLiterals.h"
 
 namespace quarlo {
 
@@ -64,6 +66,7 @@ class LineRegex {
   std::unique_ptr<icu::RegexPattern> pattern_;
   std::unique_ptr<icu::RegexMatcher> matcher_;  // reset to each text; one user at a time
   std::optional<ByteClassPattern> byteClass_;   // the pattern's, when it has that form: no ICU
+  RegexLiterals literals_;                      // a text without them holds no match
   icu::UnicodeString lastTemplate_;
   bool lastTemplateKnown_ = false;
   std::optional<Replacement> lastReplacement_;

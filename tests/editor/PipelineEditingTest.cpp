@@ -92,6 +92,48 @@ TEST_F(PipelineEditingTest, DoneRefusesARegularExpressionThatDoesNotCompile) {
   }
 }
 
+// A count a run would refuse is refused by the window, for both codes; the most is taken.
+TEST_F(PipelineEditingTest, DoneRefusesMoreColumnsThanARunTakes) {
+  struct Case {
+    const char* count;
+    const char* refusal;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {"9223372036854775807",
+       "Set Number of Columns asks for 9223372036854775807 columns; the most is 16384."},
+      {"99999999999999999999999", "Set Number of Columns asks for 9223372036854775807 columns; the most is 16384."},
+      {"16385", "Set Number of Columns asks for 16385 columns; the most is 16384."},
+      {"16384", nullptr},
+      {"-1", nullptr},
+  };
+  for (const bool initial : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.count) + (initial ? " initial" : " final"));
+      MainWindowHarness fresh;
+      fresh.editor().addInputFiles({fresh.writeFile("in.csv", "x\n")}, 0, true, false);
+      fresh.editor().selectFiles(IndexSet{0});
+      if (initial) {
+        fresh.editor().addOperationSetInitialNumberOfColumnsMenuItemClicked();
+      } else {
+        fresh.editor().addOperationSetFinalNumberOfColumnsMenuItemClicked();
+      }
+      fresh.editor().operationWindows().setNumberOfColumns.requiredNumberOfColumns = c.count;
+      fresh.editor().operationsWindowDoneButtonClicked(OperationWindow::SetNumberOfColumns);
+      const std::int64_t code = initial ? op::SetInitialNumberOfColumns : op::SetFinalNumberOfColumns;
+      if (c.refusal == nullptr) {
+        EXPECT_FALSE(fresh.view.openSheet);
+        EXPECT_EQ(codes(fresh.files()[0].operations), (std::vector<std::int64_t>{op::Initial, code, op::Final}));
+        continue;
+      }
+      EXPECT_EQ(fresh.view.openSheet, OperationWindow::SetNumberOfColumns);
+      EXPECT_EQ(codes(fresh.files()[0].operations), (std::vector<std::int64_t>{op::Initial, op::Final}));
+      ASSERT_EQ(fresh.view.alerts.size(), 1u);
+      EXPECT_EQ(fresh.view.alerts[0].message, "Too Many Columns");
+      EXPECT_EQ(fresh.view.alerts[0].text, c.refusal);
+    }
+  }
+}
+
 TEST_F(PipelineEditingTest, DoneRefusesAnOutputFileNameThatNamesAFolder) {
   addFiles(1);
   h.editor().selectFiles(IndexSet{0});

@@ -110,9 +110,9 @@ class BatchedRun : public test::RunFixture {
     RunResult result{std::filesystem::exists(out) ? test::readFile(out) : std::string(), {},
                      runContext.inputFilesArray[0].expectedColumnsInLine};
     // Temporary files have names of their own in every run.
-    static const std::regex temporaryName("quarlo-[A-Za-z0-9]{6}\"");
+    static const std::regex temporaryName("quarlo-partial-[A-Za-z0-9]{6}\"");
     for (const LogEntry& entry : runContext.prepLog.entries()) {
-      result.log.push_back(std::regex_replace(entry.text, temporaryName, "quarlo-XXXXXX\""));
+      result.log.push_back(std::regex_replace(entry.text, temporaryName, "quarlo-partial-XXXXXX\""));
     }
     std::filesystem::remove(out);
     return result;
@@ -151,7 +151,8 @@ TEST_F(BatchedRun, ReformatWarningsKeepTheirLinesAndOrder) {
 }
 
 // A file size limit makes the temporary file's writes fail part way: both runs stop the file
-// at the same line, with the same error and the same counters.
+// at the same line, with the same error and the same counters, and neither writes the
+// output file.
 TEST_F(BatchedRun, AWriteFailureEndsTheFileWhereOneThreadWould) {
   ::signal(SIGXFSZ, SIG_IGN);
   rlimit saved{};
@@ -167,7 +168,8 @@ TEST_F(BatchedRun, AWriteFailureEndsTheFileWhereOneThreadWould) {
                                    [](const std::string& text) { return text.starts_with("Could not write to"); });
   ASSERT_NE(failed, one.log.end());
   EXPECT_EQ(one.log, several.log);
-  EXPECT_TRUE(one.output == several.output);
+  EXPECT_TRUE(one.output.empty());
+  EXPECT_TRUE(several.output.empty());
 }
 
 }  // namespace

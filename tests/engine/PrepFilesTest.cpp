@@ -1,10 +1,13 @@
 #include "engine/PrepFiles.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
 
 #include "RunFixture.h"
-#include "engine/FileSink.h"
-#include "engine/OutputFile.h"
 
 namespace quarlo {
 namespace {
@@ -31,6 +34,7 @@ TEST_P(JobRunOutput, WritesTheExpectedFile) {
   EXPECT_EQ(output("out.txt"), c.expected);
   EXPECT_TRUE(logHas("Lines written: " + std::to_string(c.linesWritten)));
   EXPECT_TRUE(temporaryFolderEmpty());
+  EXPECT_TRUE(partialFilesLeft().empty());
 }
 
 std::vector<OperationRecord> lines(std::vector<OperationRecord> middle, std::int64_t finalFlags = 0) {
@@ -175,69 +179,44 @@ TEST_F(JobRun, RecordsTheFirstKeptLinesColumnsAsReadInTheLiveRecord) {
   EXPECT_EQ(output("out.csv"), "H1,H2,H3\nx,y,z");
 }
 
-TEST_F(JobRun, ACopyThatFailsIsReportedAsAnError) {
-  test::writeFile(home / "tmp/quarlo-copy", "content");
-  JobLog& log = context.prepLog;
-  EXPECT_TRUE(moveTemporaryFile((home / "tmp/quarlo-copy").string(), "/dev/full", 2, log));
-  EXPECT_TRUE(logHas("Could not write to \"/dev/full\" [errno 28]"));
-  EXPECT_TRUE(temporaryFolderEmpty());
-}
-
-// A replaced output takes the temporary file's place by a rename where it can; every kind of
-// output must end as the copy leaves it: new files with 0644 under the umask, an existing
-// file with its own permissions, a second name of a file and a link still pointing at it.
-TEST_F(JobRun, AReplacedOutputEndsAsTheCopyWouldLeaveIt) {
-  const mode_t oldMask = ::umask(022);
-  const std::filesystem::path out = home / "out";
-  test::writeFile(out / "private.txt", "old");
-  std::filesystem::permissions(out / "private.txt", std::filesystem::perms(0600));
-  test::writeFile(out / "linked.txt", "old");
-  std::filesystem::create_hard_link(out / "linked.txt", out / "second-name.txt");
-  test::writeFile(out / "target.txt", "old");
-  std::filesystem::create_symlink(out / "target.txt", out / "link.txt");
-  struct Case {
-    const char* name;
-    const char* readBack;  // the file whose content must now be the new one
-    mode_t permissions;
-  } cases[] = {{"new.txt", "new.txt", 0644},
-               {"private.txt", "private.txt", 0600},
-               {"linked.txt", "second-name.txt", 0644},
-               {"link.txt", "target.txt", 0644}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    test::writeFile(home / "tmp/quarlo-move", "new");
-    std::filesystem::permissions(home / "tmp/quarlo-move", std::filesystem::perms(0600));
-    EXPECT_TRUE(moveTemporaryFile((home / "tmp/quarlo-move").string(), (out / c.name).string(), 2, context.prepLog));
-    EXPECT_EQ(output(c.readBack), "new");
-    struct stat info {};
-    ASSERT_EQ(::stat((out / c.readBack).c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, c.permissions);
-    EXPECT_TRUE(temporaryFolderEmpty());
+// Memory that runs out while a file is worked on, on the run thread or on the threads of a
+// big file, ends that file with an error in the log; the run goes on with the next file. The
+// address space is limited for the test, so that a line of 16384 columns of 64 KiB each
+// (a gigabyte) cannot be made.
+TEST_F(JobRun, AFailureWhileAFileIsWorkedOnEndsThatFileOnly) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers need more address space than the test leaves";
+#else
+  const std::vector<OperationRecord> hungry = {
+      initialRecord(17, "\n", ","),
+      record(op::SetFinalNumberOfColumns, {{K::IntArg1, 16384}}, {{K::Arg1, std::string(64 << 10, 'x')}}),
+      finalRecord("hungry.txt")};
+  std::string big;
+  while (big.size() < (5u << 20)) big += "a,b\n";
+  addInput("small.txt", "a,b", hungry);
+  addInput("big.txt", big, hungry);
+  addInput("next.txt", "next", lines({}));
+  std::ifstream statm("/proc/self/statm");
+  std::uint64_t pages = 0;
+  statm >> pages;
+  rlimit saved{};
+  ::getrlimit(RLIMIT_AS, &saved);
+  rlimit limited = saved;
+  limited.rlim_cur = pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)) + (512u << 20);
+  ::setrlimit(RLIMIT_AS, &limited);
+  runJob();
+  ::setrlimit(RLIMIT_AS, &saved);
+  for (const char* name : {"small.txt", "big.txt"}) {
+    const std::vector<std::string> texts = logTexts();
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [&](const std::string& t) { return t.starts_with("Could not process \"" + inPath(name) + "\" ["); }),
+              1) << name;
   }
-  EXPECT_TRUE(std::filesystem::is_symlink(out / "link.txt"));
-  EXPECT_EQ(std::filesystem::hard_link_count(out / "linked.txt"), 2u);
-  EXPECT_TRUE(context.prepLog.entries().empty());
-  ::umask(oldMask);
-}
-
-TEST_F(JobRun, ATemporaryFileThatCannotBeReopenedIsStillRemovedLater) {
-  EXPECT_FALSE(moveTemporaryFile((home / "tmp/gone").string(), (home / "out/x").string(), 2, context.prepLog));
-  EXPECT_TRUE(logHas("Could not open tmp file \"" + (home / "tmp/gone").string() + "\" for reading [errno 2]"));
-  EXPECT_FALSE(std::filesystem::exists(home / "out/x"));
-}
-
-TEST_F(JobRun, TemporaryFilesArePrivateAndUnique) {
-  const TemporaryFile a = createTemporaryFile();
-  const TemporaryFile b = createTemporaryFile();
-  ASSERT_GE(a.fd, 0);
-  ASSERT_GE(b.fd, 0);
-  EXPECT_NE(a.path, b.path);
-  EXPECT_EQ(std::filesystem::path(a.path).parent_path(), home / "tmp");
-  struct stat info {};
-  ASSERT_EQ(::stat(a.path.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600u);
-  ::close(a.fd);
-  ::close(b.fd);
+  EXPECT_FALSE(std::filesystem::exists(home / "out/hungry.txt"));
+  EXPECT_EQ(output("out.txt"), "next");
+  EXPECT_TRUE(partialFilesLeft().empty());
+  EXPECT_EQ(logTexts()[logTexts().size() - 2], "Job completed with issues");
+#endif
 }
 
 }  // namespace

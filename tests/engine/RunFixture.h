@@ -10,6 +10,7 @@
 
 #include "RecordBuilders.h"
 #include "TestSupport.h"
+#include "engine/OutputFile.h"
 #include "engine/PrepFiles.h"
 
 namespace quarlo::test {
@@ -76,6 +77,15 @@ class RunFixture : public ::testing::Test {
   }
   std::string inPath(const std::string& name) const { return (home / "in" / name).string(); }
   bool temporaryFolderEmpty() const { return std::filesystem::is_empty(home / "tmp"); }
+  /// The temporary files of runs left in the output folder.
+  std::vector<std::string> partialFilesLeft() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(home / "out")) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with(kTemporaryFilePrefix)) names.push_back(name);
+    }
+    return names;
+  }
 
   TempFolder home;
   QueueDispatcher dispatcher;
