@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "model/InputFileRecord.h"
+#include "model/JsonText.h"
 #include "model/RecordJson.h"
 
 namespace quarlo {
@@ -44,10 +45,5 @@ std::string writeJobFile(const JobFile& job, const std::filesystem::path& path);
 JsonReadResult<std::vector<OperationRecord>> parseOperationsFile(std::string_view text,
                                                                  std::string_view name);
 JsonReadResult<std::vector<OperationRecord>> readOperationsFile(const std::filesystem::path& path);
-
-/// Parses `text` as JSON. On malformed JSON returns nullopt with `error` set to
-/// "<name>: malformed JSON: <what and where, with line and column>".
-std::optional<nlohmann::json> parseJsonText(std::string_view text, std::string_view name,
-                                            std::string& error);
 
 }  // namespace quarlo
