@@ -60,27 +60,28 @@ struct CommandLineWindow : ClipboardPasteboard, ClipboardAlerts, StatusLine, Cli
   }
 };
 
-/// The most bytes of standard input read: in UTF-8 no character of the grid's limit takes
-/// more than three bytes for each UTF-16 unit it counts, so more bytes than this can never
-/// fit, and reading stops there instead of going on without end (a device, a runaway pipe).
+/// The most bytes of standard input read. UTF-8 never spends more than three bytes on one
+/// UTF-16 unit (nor does a bad byte, which becomes one U+FFFD), so more bytes than this always
+/// hold more characters than the grid takes; reading stops there instead of going on without
+/// end (a device, a runaway pipe).
 constexpr std::int64_t kMaxInputBytes = 3 * clipboard_limits::kMaxCharacters;
 
 /// Standard input as the clipboard text, or nullopt (reported as bad usage) when it is longer
 /// than the grid can hold; read in pieces, so that it is refused once it passes the limit.
 std::optional<std::string> clipboardTextOf(CommandContext& context) {
+  const auto refuse = [&context] {
+    reportUsageError(context, "standard input: longer than the " + std::to_string(clipboard_limits::kMaxCharacters) +
+                                  " characters the clipboard grid holds");
+    return std::nullopt;
+  };
   std::string bytes;
   char buffer[65536];
   while (context.in.read(buffer, sizeof buffer) || context.in.gcount() > 0) {
     bytes.append(buffer, static_cast<std::size_t>(context.in.gcount()));
-    if (static_cast<std::int64_t>(bytes.size()) > kMaxInputBytes) break;
+    if (static_cast<std::int64_t>(bytes.size()) > kMaxInputBytes) return refuse();
   }
-  std::string text = utf8::validated(std::move(bytes));
-  if (static_cast<std::int64_t>(text.size()) > kMaxInputBytes ||
-      static_cast<std::int64_t>(utf8::utf16Length(text)) > clipboard_limits::kMaxCharacters) {
-    reportUsageError(context, "standard input: longer than the " + std::to_string(clipboard_limits::kMaxCharacters) +
-                                  " characters the clipboard grid holds");
-    return std::nullopt;
-  }
+  std::string text = utf8::validated(bytes);
+  if (static_cast<std::int64_t>(utf8::utf16Length(text)) > clipboard_limits::kMaxCharacters) return refuse();
   return text;
 }
 

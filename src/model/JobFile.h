@@ -4,8 +4,10 @@
 // keys such as DecodeErrorReplacement. An operations file is a JSON list of operation
 // records, the grid operations of a clipboard job.
 //
-// Every error names the file and what is wrong with it: a file that cannot be read, JSON that
-// does not parse (with its line and column), or a value of the wrong kind and where it is.
+// Every error names the file and what is wrong with it: a file that cannot be read (or is no
+// regular file, or is over 1 GiB: TextFile.h), JSON that does not parse, a number out of range
+// or nesting too deep (with its line and column: JsonText.h), or a value of the wrong kind and
+// where it is.
 #pragma once
 
 #include <filesystem>
