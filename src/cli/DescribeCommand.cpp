@@ -7,6 +7,7 @@
 
 #include "cli/CliMessages.h"
 #include "cli/Commands.h"
+#include "cli/JobInputs.h"
 #include "editor/OperationDescription.h"
 #include "model/JobFile.h"
 
@@ -14,15 +15,12 @@ namespace quarlo::cli {
 
 namespace {
 
-int describe(CommandContext& context, const std::string& jobPath, std::size_t fileIndex) {
+int describe(CommandContext& context, const std::string& jobPath, std::int64_t fileOption) {
   const JsonReadResult<JobFile> job = readJobFile(jobPath);
   if (!job.ok()) return reportUsageError(context, job.error);
-  const std::vector<InputFileRecord>& files = job.value->inputFiles;
-  if (fileIndex >= files.size()) {
-    return reportUsageError(context, jobPath + ": no input file " + std::to_string(fileIndex) + " (the job has " +
-                                         std::to_string(files.size()) + ", counted from 0)");
-  }
-  const std::vector<OperationRecord>& pipeline = files[fileIndex].operations;
+  const std::optional<std::size_t> fileIndex = inputFileIndex(context, *job.value, jobPath, fileOption);
+  if (!fileIndex) return context.status;
+  const std::vector<OperationRecord>& pipeline = job.value->inputFiles[*fileIndex].operations;
   const OperationRecord* first = pipeline.empty() ? nullptr : &pipeline.front();
   const OperationRecord* last = pipeline.empty() ? nullptr : &pipeline.back();
   for (const OperationRecord& operation : pipeline) {
@@ -37,7 +35,7 @@ int describe(CommandContext& context, const std::string& jobPath, std::size_t fi
 void addDescribeCommand(CLI::App& app, CommandContext& context) {
   CLI::App* command = app.add_subcommand("describe", "Print the operations of one input file of a job file");
   auto jobPath = std::make_shared<std::string>();
-  auto fileIndex = std::make_shared<std::size_t>(0);
+  auto fileIndex = std::make_shared<std::int64_t>(0);
   command->add_option("JOBFILE", *jobPath, "The job file")->required();
   command->add_option("--file", *fileIndex, "The input file to describe, counted from 0 (default 0)");
   command->callback([&context, jobPath, fileIndex] { context.status = describe(context, *jobPath, *fileIndex); });

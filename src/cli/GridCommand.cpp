@@ -4,9 +4,9 @@
 // order as restoring a clipboard job performs them; standard output gets the joined text when
 // the last record is a Join, else the grid as a JSON list of rows. A record that reports an
 // error (the status line turns red) is named on standard error and the exit status is 1; the
-// remaining records still run, as they would in the window. A text the workspace refuses to
-// read (too long) is an error too: the grid is then empty, which must not pass for success.
-#include <iterator>
+// remaining records still run, as they would in the window. A text longer than the workspace
+// reads is refused (status 2) before any record runs: the grid would be empty, which must
+// not pass for success.
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +16,7 @@
 
 #include "cli/CliMessages.h"
 #include "cli/Commands.h"
+#include "clipboard/ClipboardLimits.h"
 #include "clipboard/ClipboardWorkspace.h"
 #include "clipboard/UndoHistory.h"
 #include "model/JobFile.h"
@@ -59,6 +60,31 @@ struct CommandLineWindow : ClipboardPasteboard, ClipboardAlerts, StatusLine, Cli
   }
 };
 
+/// The most bytes of standard input read. UTF-8 never spends more than three bytes on one
+/// UTF-16 unit (nor does a bad byte, which becomes one U+FFFD), so more bytes than this always
+/// hold more characters than the grid takes; reading stops there instead of going on without
+/// end (a device, a runaway pipe).
+constexpr std::int64_t kMaxInputBytes = 3 * clipboard_limits::kMaxCharacters;
+
+/// Standard input as the clipboard text, or nullopt (reported as bad usage) when it is longer
+/// than the grid can hold; read in pieces, so that it is refused once it passes the limit.
+std::optional<std::string> clipboardTextOf(CommandContext& context) {
+  const auto refuse = [&context] {
+    reportUsageError(context, "standard input: longer than the " + std::to_string(clipboard_limits::kMaxCharacters) +
+                                  " characters the clipboard grid holds");
+    return std::nullopt;
+  };
+  std::string bytes;
+  char buffer[65536];
+  while (context.in.read(buffer, sizeof buffer) || context.in.gcount() > 0) {
+    bytes.append(buffer, static_cast<std::size_t>(context.in.gcount()));
+    if (static_cast<std::int64_t>(bytes.size()) > kMaxInputBytes) return refuse();
+  }
+  std::string text = utf8::validated(bytes);
+  if (static_cast<std::int64_t>(utf8::utf16Length(text)) > clipboard_limits::kMaxCharacters) return refuse();
+  return text;
+}
+
 nlohmann::json gridAsJson(const Grid& grid) {
   nlohmann::json rows = nlohmann::json::array();
   for (const GridRow& row : grid) rows.push_back(row);
@@ -72,8 +98,8 @@ int runGrid(CommandContext& context, const std::string& opsPath) {
   CommandLineWindow window;
   UndoHistory undo;
   ClipboardWorkspace workspace(ClipboardWindowServices{window, undo, window, window, window});
-  window.clipboardText =
-      utf8::validated(std::string(std::istreambuf_iterator<char>(context.in), std::istreambuf_iterator<char>()));
+  window.clipboardText = clipboardTextOf(context);
+  if (!window.clipboardText) return context.status;
   workspace.refreshDataFromClipboard();
 
   int status = exitstatus::Success;

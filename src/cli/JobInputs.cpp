@@ -1,7 +1,9 @@
-// Relative input paths of job files.
+// Relative input paths of job files, and the --file option's input file.
 #include "cli/JobInputs.h"
 
 #include <filesystem>
+
+#include "cli/CliMessages.h"
 
 namespace quarlo::cli {
 
@@ -14,6 +16,15 @@ std::vector<InputFileRecord> inputFilesOfJob(const JobFile& job, const std::stri
     }
   }
   return files;
+}
+
+std::optional<std::size_t> inputFileIndex(CommandContext& context, const JobFile& job, const std::string& jobPath,
+                                          std::int64_t index) {
+  const std::size_t count = job.inputFiles.size();
+  if (index >= 0 && static_cast<std::uint64_t>(index) < count) return static_cast<std::size_t>(index);
+  reportUsageError(context, jobPath + ": no input file " + std::to_string(index) + " (the job has " +
+                                std::to_string(count) + ", counted from 0)");
+  return std::nullopt;
 }
 
 }  // namespace quarlo::cli

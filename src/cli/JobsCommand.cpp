@@ -66,7 +66,20 @@ int saveJob(CommandContext& context, const std::string& name, const std::optiona
   return exitstatus::Success;
 }
 
+/// A date as --since takes it: four digits, a dash, two, a dash, two, as 2018-05-30; the
+/// search compares texts, so any other form would list the wrong jobs without a word.
+bool isSearchDate(const std::string& text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (text[i] < '0' || text[i] > '9') return false;
+  const int month = std::stoi(text.substr(5, 2));
+  const int day = std::stoi(text.substr(8, 2));
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
 int listJobs(CommandContext& context, const std::string& name, const std::string& since) {
+  if (!since.empty() && !isSearchDate(since))
+    return reportUsageError(context, "--since: the date \"" + since + "\" is not \"yyyy-MM-dd\" (as 2018-05-30)");
   DBInterface* store = openStore(context);
   if (!store) return context.status;
   std::vector<std::string> rows;

@@ -19,13 +19,12 @@ namespace quarlo::cli {
 
 namespace {
 
-int preview(CommandContext& context, const std::string& jobPath, std::size_t fileIndex) {
+int preview(CommandContext& context, const std::string& jobPath, std::int64_t fileOption) {
   const JsonReadResult<JobFile> job = readJobFile(jobPath);
   if (!job.ok()) return reportUsageError(context, job.error);
-  if (fileIndex >= job.value->inputFiles.size()) {
-    return reportUsageError(context, jobPath + ": no input file " + std::to_string(fileIndex) + " (the job has " +
-                                         std::to_string(job.value->inputFiles.size()) + ", counted from 0)");
-  }
+  const std::optional<std::size_t> found = inputFileIndex(context, *job.value, jobPath, fileOption);
+  if (!found) return context.status;
+  const std::size_t fileIndex = *found;
   MemoryUserDefaults defaults(job.value->defaults);
   PrepContext prep;
   prep.inputFilesArray = inputFilesOfJob(*job.value, jobPath);
@@ -56,7 +55,7 @@ int preview(CommandContext& context, const std::string& jobPath, std::size_t fil
 void addPreviewCommand(CLI::App& app, CommandContext& context) {
   CLI::App* command = app.add_subcommand("preview", "Print the preview of one input file of a job file as JSON");
   auto jobPath = std::make_shared<std::string>();
-  auto fileIndex = std::make_shared<std::size_t>(0);
+  auto fileIndex = std::make_shared<std::int64_t>(0);
   command->add_option("JOBFILE", *jobPath, "The job file")->required();
   command->add_option("--file", *fileIndex, "The input file to preview, counted from 0 (default 0)");
   command->callback([&context, jobPath, fileIndex] { context.status = preview(context, *jobPath, *fileIndex); });

@@ -81,7 +81,8 @@ int run(CommandContext& context, const std::string& jobPath, const std::string& 
   }
   std::error_code error;
   if (!std::filesystem::is_directory(outputFolder, error)) {
-    return reportUsageError(context, "output folder \"" + outputFolder + "\" does not exist");
+    const bool exists = std::filesystem::exists(outputFolder, error);
+    return reportUsageError(context, "output folder \"" + outputFolder + (exists ? "\" is not a folder" : "\" does not exist"));
   }
   const std::optional<JobFile> job = jobToRun(context, jobPath, savedName);
   if (!job) return context.status;

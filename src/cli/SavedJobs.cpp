@@ -1,5 +1,7 @@
 #include "cli/SavedJobs.h"
 
+#include <filesystem>
+
 #include "cli/CliMessages.h"
 
 namespace quarlo::cli {
@@ -11,6 +13,12 @@ int reportStoreError(CommandContext& context, DBInterface& store, const std::str
 
 DBInterface* openStore(CommandContext& context) {
   DBInterface& store = DBInterface::sharedInstance();
+  // SQLite only says it cannot open a folder; the path says what is in the way.
+  std::error_code error;
+  if (const auto& path = store.databaseFilePath(); path && std::filesystem::is_directory(*path, error)) {
+    reportUsageError(context, "the job store \"" + *path + "\" is a folder, not a database file");
+    return nullptr;
+  }
   if (store.setupDatabase() != 0) {
     context.status = reportStoreError(context, store, "Could not setup jobs database");
     return nullptr;

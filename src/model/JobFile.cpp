@@ -19,20 +19,6 @@ std::string prefixed(std::string_view name, std::string_view problem) {
 
 }  // namespace
 
-std::optional<json> parseJsonText(std::string_view text, std::string_view name, std::string& error) {
-  try {
-    return json::parse(text);
-  } catch (const json::parse_error& failure) {
-    // nlohmann's text reads "[json.exception.parse_error.101] parse error at line 2, column
-    // 5: ..."; the bracketed id means nothing to the user.
-    std::string what = failure.what();
-    if (const auto end = what.find("] "); what.starts_with("[json.exception") && end != std::string::npos)
-      what.erase(0, end + 2);
-    error = prefixed(name, localizedFormat("malformed JSON: %@", {what}));
-    return std::nullopt;
-  }
-}
-
 JsonReadResult<JobFile> parseJobFile(std::string_view text, std::string_view name) {
   using Result = JsonReadResult<JobFile>;
   std::string error;

@@ -4,8 +4,10 @@
 // keys such as DecodeErrorReplacement. An operations file is a JSON list of operation
 // records, the grid operations of a clipboard job.
 //
-// Every error names the file and what is wrong with it: a file that cannot be read, JSON that
-// does not parse (with its line and column), or a value of the wrong kind and where it is.
+// Every error names the file and what is wrong with it: a file that cannot be read (or is no
+// regular file, or is over 1 GiB: TextFile.h), JSON that does not parse, a number out of range
+// or nesting too deep (with its line and column: JsonText.h), or a value of the wrong kind and
+// where it is.
 #pragma once
 
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "model/InputFileRecord.h"
+#include "model/JsonText.h"
 #include "model/RecordJson.h"
 
 namespace quarlo {
@@ -44,10 +47,5 @@ std::string writeJobFile(const JobFile& job, const std::filesystem::path& path);
 JsonReadResult<std::vector<OperationRecord>> parseOperationsFile(std::string_view text,
                                                                  std::string_view name);
 JsonReadResult<std::vector<OperationRecord>> readOperationsFile(const std::filesystem::path& path);
-
-/// Parses `text` as JSON. On malformed JSON returns nullopt with `error` set to
-/// "<name>: malformed JSON: <what and where, with line and column>".
-std::optional<nlohmann::json> parseJsonText(std::string_view text, std::string_view name,
-                                            std::string& error);
 
 }  // namespace quarlo

@@ -190,6 +190,9 @@ JsonReadResult<InputFileRecord> inputFileRecordFromJson(const json& value, std::
     std::string error;
     if (name == keys::FilePath) {
       error = readText(item, place, record.filePath);
+      // The system's calls end a path at its first NUL: another file would be opened.
+      if (error.empty() && record.filePath->find('\0') != std::string::npos)
+        error = problemAt(place, localized("a path cannot hold the character NUL (\\u0000)"));
     } else if (name == keys::FileName) {
       error = readText(item, place, record.fileName);
     } else if (name == keys::FileEncoding) {

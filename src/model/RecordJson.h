@@ -43,7 +43,8 @@ JsonReadResult<OperationRecord> operationRecordFromJson(const nlohmann::json& js
 /// Reads an object with ColumnIndex (a non-negative integer) and ColumnDescriptor (a text).
 JsonReadResult<ColumnEntry> columnEntryFromJson(const nlohmann::json& json, std::string_view where);
 /// Reads an object with the keys of an input file record, each optional: FilePath and
-/// FileName texts, FileEncoding and FileType integers, Operations a list of operation records
+/// FileName texts (a FilePath holding NUL is refused: the system would open the path cut
+/// there), FileEncoding and FileType integers, Operations a list of operation records
 /// (absent reads as an empty pipeline), ExpectedColumnsInLine a list of column entries.
 JsonReadResult<InputFileRecord> inputFileRecordFromJson(const nlohmann::json& json,
                                                         std::string_view where);

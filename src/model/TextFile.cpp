@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "model/Localized.h"
+
 namespace quarlo {
 
 namespace {
@@ -18,23 +20,36 @@ std::string failure(const std::filesystem::path& path, int errorNumber) {
 }  // namespace
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string& error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a FIFO waits until some other program opens it for writing.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     error = failure(path, errno);
     return std::nullopt;
   }
+  const auto refuse = [&](std::string reason) {
+    error = path.string() + ": " + std::move(reason);
+    close(fd);
+    return std::nullopt;
+  };
+  struct stat status {};
+  if (fstat(fd, &status) != 0) return refuse(std::strerror(errno));
+  if (S_ISDIR(status.st_mode)) return refuse(std::strerror(EISDIR));
+  if (!S_ISREG(status.st_mode)) return refuse(localized("is not a regular file (a pipe or a device is not read)"));
+  const std::string tooLarge = localized("is larger than 1 GiB, the most read of a job, operations or defaults file");
+  if (static_cast<std::uintmax_t>(status.st_size) > kMaxWholeFileBytes) return refuse(tooLarge);
+
   std::string content;
+  content.reserve(static_cast<std::size_t>(status.st_size));
   char buffer[16384];
   for (;;) {
     const ssize_t count = read(fd, buffer, sizeof buffer);
     if (count == 0) break;
     if (count < 0) {
       if (errno == EINTR) continue;
-      error = failure(path, errno);
-      close(fd);
-      return std::nullopt;
+      return refuse(std::strerror(errno));
     }
     content.append(buffer, static_cast<std::size_t>(count));
+    if (content.size() > kMaxWholeFileBytes) return refuse(tooLarge);
   }
   close(fd);
   return content;

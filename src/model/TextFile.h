@@ -3,6 +3,7 @@
 // name the file and say what failed.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,7 +13,14 @@
 
 namespace quarlo {
 
-/// The bytes of the file at `path`, or nullopt with `error` set ("<path>: <reason>").
+/// The most bytes a whole-file read takes: far beyond any job file written by hand or by a
+/// program, and small enough that a mistaken path cannot exhaust memory.
+inline constexpr std::uintmax_t kMaxWholeFileBytes = std::uintmax_t{1} << 30;  // 1 GiB
+
+/// The bytes of the file at `path`, or nullopt with `error` set ("<path>: <reason>"). Only a
+/// regular file is read: a folder, a FIFO (which would wait for a writer) or a device (such
+/// as /dev/zero, which never ends) is refused at once, and so is a file of more than
+/// kMaxWholeFileBytes, also one that grows past it while it is read.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path, std::string& error);
 
 /// Replaces the file at `path` with `content` so that a reader sees the old file or the new

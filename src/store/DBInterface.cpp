@@ -50,6 +50,10 @@ int DBInterface::execute(const std::function<int(DBConnection&)>& work) {
     return openCode;
   }
   const int code = work(connection);
+  if (code < 0) {
+    connection.rollbackIfOpen();
+    return code;
+  }
   if (code != SQLITE_OK) {
     lastErrorMsg_ = connection.errorMessage();
     log(formatMessage("%s", {*lastErrorMsg_}));

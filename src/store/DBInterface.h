@@ -103,8 +103,9 @@ class DBInterface {
 
   /// Saves a file job (`inputFiles` given) or a clipboard job (`inputFiles` null, the grid's
   /// `operations` given) under `name`, over the one job of that name when there is one.
-  /// -3: the job row could not be written; -2: not every input file got an id. The files and
-  /// operations are replaced in one transaction, so a failure there leaves the old ones.
+  /// -3: the job row could not be written; -2: not every input file got an id. The whole save
+  /// is one immediate transaction (the write lock is taken before the name is looked up), so
+  /// two saves of one new name make one job, and a failure leaves the store as it was.
   int saveJobNamed(std::string_view name, const std::vector<InputFileRecord>* inputFiles,
                    const std::vector<OperationRecord>* operations);
 
@@ -141,10 +142,15 @@ class DBInterface {
  private:
   void log(const std::string& text) const;
   /// Opens the file, runs `work`, and on failure keeps and logs SQLite's message and rolls
-  /// back what is open; the connection is closed on return.
+  /// back what is open; a negative status of the store's own (logged by `work`) rolls back
+  /// too. The connection is closed on return.
   int execute(const std::function<int(DBConnection&)>& work);
-  int saveOperations(std::int64_t jobID, const std::vector<OperationRecord>& operations);
-  int saveInputFiles(std::int64_t jobID, const std::vector<InputFileRecord>& inputFiles);
+  /// Keeps and logs SQLite's message, then logs `text`; returns `status`.
+  int failSave(DBConnection& connection, int status, const std::string& text);
+  /// Finds or adds the input_files row of every file, then appends the file entries and
+  /// operation inserts of the job to `batch`; -2 (logged) when not every file got an id.
+  int appendInputFiles(DBConnection& connection, std::vector<SqlStatement>& batch, std::int64_t jobID,
+                       const std::vector<InputFileRecord>& inputFiles);
 
   std::string databaseFile_;
   std::optional<std::string> databaseFilePath_;

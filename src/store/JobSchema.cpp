@@ -13,7 +13,7 @@ namespace quarlo {
 namespace {
 
 constexpr const char* kCreateSchema =
-    "begin transaction;\n"
+    "begin immediate transaction;\n"
     "create table if not exists jobs (name not null default '', date_last_saved not null default '', "
     "output_file_type int not null default 0, output_file_write_mode int not null default 0, "
     "output_file_encoding int not null default 0, output_file_line_endings int not null default 0, "

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-#include <unicode/brkiter.h>
-#include <unicode/utext.h>
 
-#include <memory>
 #include <random>
 
+#include "ReferenceSplitter.h"
 #include "model/FieldsAndLinesParser.h"
 #include "model/Utf8.h"
 
@@ -107,47 +105,6 @@ TEST(FieldSplitter, QuotedFieldsSplitBackToThemselves) {
   EXPECT_EQ(split(line, ",", "\""), fields);
 }
 
-// The splitting rules applied literally, cluster by cluster, over ICU's clusters.
-Fields referenceSplit(const std::string& line, const std::string& separator, const std::string& quote) {
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-  UText utext = UTEXT_INITIALIZER;
-  utext_openUTF8(&utext, line.data(), static_cast<int64_t>(line.size()), &status);
-  it->setText(&utext, status);
-  std::vector<std::string> clusters;
-  for (int32_t a = it->first(), b = it->next(); b != icu::BreakIterator::DONE; a = b, b = it->next()) {
-    clusters.push_back(line.substr(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a)));
-  }
-  utext_close(&utext);
-  Fields fields;
-  std::string field;
-  bool inQuotes = false;
-  for (std::size_t i = 0; i < clusters.size(); ++i) {
-    const std::string& c = clusters[i];
-    if (!quote.empty() && c == quote) {
-      if (!inQuotes) {
-        inQuotes = true;
-      } else if (i + 1 < clusters.size() && clusters[i + 1] == quote) {
-        field += quote;
-        ++i;
-      } else {
-        inQuotes = false;
-      }
-    } else if (!separator.empty() && c == separator) {
-      if (inQuotes) {
-        field += c;
-      } else {
-        fields.push_back(field);
-        field.clear();
-      }
-    } else {
-      field += c;
-    }
-  }
-  fields.push_back(field);
-  return fields;
-}
-
 TEST(FieldSplitter, AgreesWithClusterByClusterRulesOnRandomLines) {
   const char32_t pool[] = {U'a', U',', U'"', U'\t', U'\r', U'\n', 0x0301, 0x200D, 0x1F600, 0x1F1E9,
                            0x0600, 0x0903, 0x00E9, 0x1100, 0x1161, 0x00A6};
@@ -161,7 +118,7 @@ TEST(FieldSplitter, AgreesWithClusterByClusterRulesOnRandomLines) {
     for (int k = 0; k < length; ++k) utf8::append(line, pool[pick(random)]);
     const std::string separator = separators[round % std::size(separators)];
     const std::string quote = quotes[(round / 7) % 2];
-    ASSERT_EQ(split(line, separator, quote), referenceSplit(line, separator, quote))
+    ASSERT_EQ(split(line, separator, quote), testing::referenceSplit(line, separator, quote))
         << "round " << round << " line " << line;
   }
 }

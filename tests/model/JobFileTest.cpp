@@ -2,9 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "ScratchFolder.h"
+#include "model/TextFile.h"
 
 namespace quarlo {
 namespace {
@@ -78,6 +81,14 @@ TEST(JobFile, ErrorsNameTheFileAndWhatIsWrong) {
       {"ill-formed UTF-8", "{\"inputFiles\": [{\"FilePath\": \"\xC3\"}]}",
        "job.json: malformed JSON: parse error at line 1, column 32: syntax error while parsing "
        "value - invalid string: ill-formed UTF-8 byte; last read: '\"\xC3\"'"},
+      {"number beyond a double", "{\"inputFiles\": [],\n \"defaults\": {\"x\": [1, 1e400]}}",
+       "job.json: the number 1e400 at line 2, column 24 is too large"},
+      {"NUL in a path", R"({"inputFiles": [{"FilePath": "a.csv\u0000.txt"}]})",
+       "job.json: inputFiles[0].FilePath: a path cannot hold the character NUL (\\u0000)"},
+      {"nesting deeper than the limit", R"({"inputFiles": [], "defaults": {"x": )" + std::string(255, '[') + "]]",
+       "job.json: JSON nested deeper than 256 levels at line 1, column 292"},
+      {"brackets inside texts do not nest", "{\"inputFiles\": \"" + std::string(300, '[') + "\\\"\"}",
+       "job.json: inputFiles: expected a list of input file records"},
   };
   for (const Case& c : cases) {
     const auto read = parseJobFile(c.text, "job.json");
@@ -103,6 +114,40 @@ TEST(JobFile, FixtureErrorsCarryThePathAndPosition) {
     const auto read = readJobFile(kJobFiles + c.file);
     EXPECT_FALSE(read.ok()) << c.file;
     EXPECT_EQ(read.error, kJobFiles + c.error);
+  }
+}
+
+TEST(JobFile, NestingUpToTheLimitIsReadAndFarBeyondItIsRefused) {
+  const auto nested = [](std::size_t levels) {
+    return R"({"inputFiles": [], "defaults": {"x": )" + std::string(levels - 2, '[') + std::string(levels - 2, ']') + "}}";
+  };
+  EXPECT_TRUE(parseJobFile(nested(256), "job.json").ok());
+  // Deep enough that copying the value would run off the end of the stack.
+  const auto deep = parseJobFile(nested(140000), "job.json");
+  EXPECT_EQ(deep.error, "job.json: JSON nested deeper than 256 levels at line 1, column 292");
+}
+
+TEST(JobFile, OnlyARegularFileOfAtMostOneGibibyteIsRead) {
+  ScratchFolder scratch;
+  const std::string fifo = (scratch / "fifo.json").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Sparse: the size alone refuses it, before a byte is read.
+  const std::string huge = (scratch / "huge.json").string();
+  std::ofstream{huge}.close();
+  std::filesystem::resize_file(huge, kMaxWholeFileBytes + 1);
+  struct Case {
+    std::string path;
+    std::string error;
+  };
+  const Case cases[] = {
+      {fifo, fifo + ": is not a regular file (a pipe or a device is not read)"},
+      {"/dev/zero", "/dev/zero: is not a regular file (a pipe or a device is not read)"},
+      {scratch.path().string(), scratch.path().string() + ": Is a directory"},
+      {huge, huge + ": is larger than 1 GiB, the most read of a job, operations or defaults file"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(readJobFile(c.path).error, c.error);
+    EXPECT_EQ(readOperationsFile(c.path).error, c.error);
   }
 }
 

@@ -10,7 +10,18 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-class JobSavingTest : public StoreTest {};
+class JobSavingTest : public StoreTest {
+ protected:
+  /// Every row of every table, to compare the whole store before and after a failed save.
+  Texts wholeStore() const {
+    Texts all;
+    for (const std::string table : {"jobs", "input_files", "input_file_settings", "operations"}) {
+      const Texts rows = raw("select '" + table + "', rowid, * from " + table + " order by rowid");
+      all.insert(all.end(), rows.begin(), rows.end());
+    }
+    return all;
+  }
+};
 
 TEST_F(JobSavingTest, SavingOverTheOneJobOfANameReplacesItsFiles) {
   const std::vector<InputFileRecord> first{inputFile("/data/a.csv", {operation(101, 17), operation(901)}),
@@ -99,26 +110,23 @@ TEST_F(JobSavingTest, FilesThatCannotBeIdentifiedLeaveTheOldFiles) {
   EXPECT_EQ(raw("select count(*) from operations"), Texts{"2"});
 }
 
-TEST_F(JobSavingTest, FailingBatchLeavesThePreviousFilesAndOperations) {
+TEST_F(JobSavingTest, FailingSaveLeavesTheStoreAsItWas) {
   const std::vector<InputFileRecord> first{inputFile("/data/a.csv", {operation(101), operation(901)})};
   ASSERT_EQ(store->saveJobNamed("job", &first, nullptr), 0);
-  // A trigger stands in for any failure in the middle of the batch (a full disk, a lock).
+  // A trigger stands in for any failure in the middle of the save (a full disk, a lock).
   raw("create trigger refuse before insert on operations when new.arg1 = 'refused' "
       "begin select raise(abort, 'refused by test'); end");
+  const Texts before = wholeStore();
   const std::vector<InputFileRecord> second{inputFile("/data/b.csv", {operation(101), operation(201, 0, "refused")})};
-  EXPECT_EQ(store->saveJobNamed("job", &second, nullptr), SQLITE_CONSTRAINT);
-  EXPECT_EQ(store->lastErrorMessage(), "refused by test");
-
-  std::vector<SavedFileRecord> files;
-  ASSERT_EQ(store->getInputFileSettings(files, "1"), 0);
-  ASSERT_EQ(files.size(), 1u);
-  EXPECT_EQ(files[0].filePath, "/data/a.csv");
-  std::vector<OperationRecord> operations;
-  ASSERT_EQ(store->getOperations(operations, "1", std::string("/data/a.csv")), 0);
-  EXPECT_EQ(operations.size(), 2u);
-  // What stays: the job row's new date, and the new path's input_files row until a delete.
-  EXPECT_EQ(raw("select date_last_saved from jobs"), Texts{"2018-05-30 14:02:12 -0400"});
-  EXPECT_EQ(raw("select file_path from input_files order by rowid"), (Texts{"/data/a.csv", "/data/b.csv"}));
+  for (const char* name : {"job", "new job"}) {
+    EXPECT_EQ(store->saveJobNamed(name, &second, nullptr), SQLITE_CONSTRAINT) << name;
+    EXPECT_EQ(store->lastErrorMessage(), "refused by test");
+    // Neither the job row's date nor the new path's input_files row nor a new job stays.
+    EXPECT_EQ(wholeStore(), before) << name;
+  }
+  const std::vector<OperationRecord> refusedGrid{operation(102, 0, "refused")};
+  EXPECT_EQ(store->saveJobNamed("grid", nullptr, &refusedGrid), SQLITE_CONSTRAINT);
+  EXPECT_EQ(wholeStore(), before);
 }
 
 TEST_F(JobSavingTest, NamesAndPathsAreStoredAndFoundVerbatim) {

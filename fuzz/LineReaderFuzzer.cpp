@@ -1,0 +1,123 @@
+// The line reader, both field splitters and the string writer on any bytes:
+//   - reading gives the same lines, counters and messages with the 64-byte scans as with the
+//     16-byte ones;
+//   - every line splits into the same fields by findFieldsInLine and findFieldViewsInLine, at
+//     both widths, and as the cluster-by-cluster rules split it; any bytes at all (not only
+//     decoded lines) split alike by both splitters at both widths;
+//   - a line without U+0000 encoded back into the encoding it was read from decodes to itself.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FuzzInput.h"
+#include "../tests/model/ReferenceSplitter.h"
+#include "model/CpuFeatures.h"
+#include "model/FieldsAndLinesParser.h"
+
+namespace {
+
+using namespace quarlo;
+using fuzz::require;
+
+struct Read {
+  std::vector<std::pair<std::int32_t, std::string>> calls;
+  ReadCounters counters;
+  std::string messages;
+  bool operator==(const Read& other) const {
+    return calls == other.calls && messages == other.messages && counters.bytesRead == other.counters.bytesRead &&
+           counters.charactersDecoded == other.counters.charactersDecoded &&
+           counters.linesRead == other.counters.linesRead &&
+           counters.maxLengthLinesRead == other.counters.maxLengthLinesRead;
+  }
+};
+
+struct Setting {
+  std::int64_t encoding;
+  std::string quote, lineSeparator, columnSeparator;
+  const CharacterReplacementRules* rules;
+  std::optional<std::string> replacement;
+};
+
+Read readAll(std::string_view bytes, const Setting& s) {
+  FieldsAndLinesParser parser;
+  parser.readFromMemory(bytes);
+  Read read;
+  for (;;) {
+    std::string line;
+    const std::int32_t status =
+        parser.readLineFrom(-1, s.encoding, s.quote, s.lineSeparator, s.columnSeparator, line, s.rules,
+                            s.replacement ? std::optional<std::string_view>(*s.replacement) : std::nullopt,
+                            read.counters, &read.messages);
+    read.calls.emplace_back(status, std::move(line));
+    if (status != kReadLine) return read;
+  }
+}
+
+std::vector<std::string> splitBoth(std::string_view line, const std::string& separator, const std::string& quote) {
+  std::vector<std::string> fields;
+  FieldsAndLinesParser::findFieldsInLine(line, fields, separator, quote);
+  std::vector<std::string_view> views;
+  std::string storage;
+  FieldsAndLinesParser::findFieldViewsInLine(line, views, storage, separator, quote);
+  require(std::vector<std::string>(views.begin(), views.end()) == fields, "the two splitters disagree", line);
+  return fields;
+}
+
+/// The fields at both widths, which must agree.
+std::vector<std::string> splitAtBothWidths(std::string_view line, const std::string& separator,
+                                           const std::string& quote) {
+  cpu::wideBytesAllowed = false;
+  const std::vector<std::string> narrow = splitBoth(line, separator, quote);
+  cpu::wideBytesAllowed = true;
+  require(splitBoth(line, separator, quote) == narrow, "the splitter's widths disagree", line);
+  return narrow;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::FuzzInput input(data, size);
+  static const std::int64_t encodings[] = {1, 4, 12, 30};
+  static const char* const quotes[] = {"", "\"", "'"};
+  static const char* const lineSeparators[] = {"\n", "\r\n", "\r", "", "|", "\u2028", "ab", "\n\n"};
+  static const char* const columnSeparators[] = {",", "\t", ";", "|", "\"", "\u00A6", "\U0001F600",
+                                                 "\r\n", ", ", "", "e\u0301", "\n"};
+  static const std::optional<std::string> replacements[] = {std::nullopt, "?", "", "xy", "\uFFFD"};
+  static const CharacterReplacementRules ruleSets[] = {
+      {},
+      {{std::int64_t{1}, " "}},
+      {{std::int64_t{2}, ""}, {std::string("a"), "bc"}},
+      {{std::string(","), ";"}, {std::string("\""), ""}},
+  };
+  const std::uint8_t ruleChoice = input.byte() % 5;
+  const Setting s{input.pick(encodings), input.pick(quotes), input.pick(lineSeparators), input.pick(columnSeparators),
+                  ruleChoice < 4 ? &ruleSets[ruleChoice] : nullptr, input.pick(replacements)};
+  const std::string_view bytes = input.rest();
+
+  cpu::wideBytesAllowed = false;
+  const Read narrow = readAll(bytes, s);
+  cpu::wideBytesAllowed = true;
+  const Read wide = readAll(bytes, s);
+  require(wide == narrow, "the reader's widths disagree");
+
+  const bool asciiOnlyAdded = !s.replacement || *s.replacement != "\uFFFD";
+  for (const auto& [status, line] : wide.calls) {
+    const std::vector<std::string> fields = splitAtBothWidths(line, s.columnSeparator, s.quote);
+    require(fields == testing::referenceSplit(line, s.columnSeparator, s.quote),
+            "the splitter breaks the cluster rules", line);
+
+    // Every character of the line was decoded from the encoding or added as ASCII, which
+    // every encoding holds. The writer puts nothing out for a U+0000 (nor for the rest of its
+    // cluster), as it always has, so a line holding one cannot come back whole.
+    if (!asciiOnlyAdded || line.find('\0') != std::string::npos) continue;
+    std::string encoded;
+    std::int64_t clusters = 0;
+    FieldsAndLinesParser::encodeString(line, s.encoding, "?", clusters, encoded);
+    const Read back = readAll(encoded, Setting{s.encoding, "", "", "", nullptr, std::string("?")});
+    std::string decoded;
+    for (const auto& call : back.calls) decoded += call.second;
+    require(decoded == line, "a line written in its encoding reads back as another", line);
+  }
+  splitAtBothWidths(bytes, s.columnSeparator, s.quote);
+  return 0;
+}
