@@ -10,6 +10,7 @@
 
 #include "editor/JobEditor.h"
 #include "editor/MainWindowView.h"
+#include "editor/Preferences.h"
 #include "editor/PreviewPanel.h"
 #include "editor/RunControl.h"
 #include "engine/PrepContext.h"
@@ -22,7 +23,7 @@ namespace quarlo {
 enum class MenuCommand : std::uint8_t { AddInputFile, RemoveSelectedInputFiles, Run, SaveJob, ClearLog, Other };
 
 /// Which window is key when a menu is validated.
-enum class KeyWindow : std::uint8_t { None, Main, ClipboardData, PreviousJobs };
+enum class KeyWindow : std::uint8_t { None, Main, ClipboardData, PreviousJobs, Preferences };
 
 class AppDelegate {
  public:
@@ -37,6 +38,7 @@ class AppDelegate {
   JobEditor& jobEditor() { return jobEditor_; }
   PreviewPanel& previewPanel() { return previewPanel_; }
   RunControl& runControl() { return runControl_; }
+  Preferences& preferences() { return preferences_; }
 
   /// Whether `command` is enabled. While a job runs, nothing that changes the input files
   /// list, starts a run, saves the job or clears its log is, because the run reads the
@@ -48,6 +50,7 @@ class AppDelegate {
   JobEditor jobEditor_;
   PreviewPanel previewPanel_;
   RunControl runControl_;
+  Preferences preferences_;
 };
 
 }  // namespace quarlo

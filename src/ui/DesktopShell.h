@@ -23,6 +23,7 @@ class QMainWindow;
 namespace quarlo {
 
 class MainWindow;
+class PreferencesWindow;
 
 class DesktopShell : public QObject {
   Q_OBJECT
@@ -37,6 +38,7 @@ class DesktopShell : public QObject {
 
   MainWindow& mainWindow() { return *mainWindow_; }
   AppDelegate& controller() { return *controller_; }
+  PreferencesWindow& preferencesWindow() { return *preferencesWindow_; }
   ApplicationMenus& menus() { return menus_; }
 
   /// The launch sequence: the remembered files restored, then `commandLineFiles` added after
@@ -70,6 +72,11 @@ class DesktopShell : public QObject {
   /// window comes back at launch, `prepareToReopen` runs before it is shown (the clipboard
   /// data window reads the clipboard then).
   void addWindow(QMainWindow& window, KeyWindow kind, bool withGridMenu, std::function<void()> prepareToReopen = {});
+  /// The windows that were open at the last termination, the key one in front, or the main
+  /// window; each reopened window prepares itself before it is shown.
+  void showWindowsAtLaunch();
+  /// The registered window of `kind`; the main window for a kind no window has.
+  ShellWindow& shellWindow(KeyWindow kind);
   void connectMainWindowCommands();
   void connectApplicationCommands();
   void openWebPage(const char* page);
@@ -80,6 +87,7 @@ class DesktopShell : public QObject {
   ApplicationMenus menus_;
   std::unique_ptr<MainWindow> mainWindow_;
   std::unique_ptr<AppDelegate> controller_;
+  std::unique_ptr<PreferencesWindow> preferencesWindow_;
   std::vector<ShellWindow> windows_;
   KeyWindow lastActivated_ = KeyWindow::None;
   bool stateStored_ = false;
