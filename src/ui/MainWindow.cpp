@@ -323,11 +323,17 @@ void MainWindow::showAlert(std::optional<std::string> message, std::optional<std
 }
 
 void MainWindow::showAlertInWindow(std::optional<std::string> message, std::optional<std::string> text) {
+  showAlertInWindowThen(std::move(message), std::move(text), [] {});
+}
+
+void MainWindow::showAlertInWindowThen(std::optional<std::string> message, std::optional<std::string> text,
+                                       std::function<void()> dismissed) {
   auto* box = new QMessageBox(this);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::WindowModal);
   if (message) box->setText(qstr(*message));
   if (text) box->setInformativeText(qstr(*text));
+  connect(box, &QMessageBox::finished, this, [dismissed = std::move(dismissed)] { dismissed(); });
   box->open();
 }
 
@@ -384,15 +390,15 @@ void MainWindow::setProgressIndicatorVisible(bool visible) {
 
 void MainWindow::setProgressIndicatorValue(double percent) { progressIndicator->setValue(static_cast<int>(percent)); }
 
-void MainWindow::revealInFileManager(const std::vector<std::string>& paths) {
-  if (paths.empty()) return;
+bool MainWindow::revealInFileManager(const std::vector<std::string>& paths) {
+  if (paths.empty()) return true;
   const QFileInfo info(qstr(paths.front()));
   // The file manager opens the folder; a single file is shown by opening its folder.
-  QDesktopServices::openUrl(QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath()));
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath()));
 }
 
-void MainWindow::openWithDefaultApplication(const std::string& path) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(qstr(path)));
+bool MainWindow::openWithDefaultApplication(const std::string& path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(qstr(path)));
 }
 
 void MainWindow::terminateApplication() { QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection); }
