@@ -326,6 +326,9 @@ TEST_F(RunControlTest, MenuCommandsWhileIdleAndWhileAJobRuns) {
       {MenuCommand::Run, KeyWindow::PreviousJobs, false, false},
       {MenuCommand::SaveJob, KeyWindow::Main, true, false},
       {MenuCommand::SaveJob, KeyWindow::ClipboardData, true, true},
+      {MenuCommand::AddInputFile, KeyWindow::Preferences, false, false},
+      {MenuCommand::SaveJob, KeyWindow::Preferences, false, false},
+      {MenuCommand::ClearLog, KeyWindow::Preferences, true, false},
       {MenuCommand::ClearLog, KeyWindow::None, true, false},
       {MenuCommand::Other, KeyWindow::None, true, true},
   };

@@ -5,6 +5,7 @@
 // reader announces.
 #include <QAccessible>
 #include <QAction>
+#include <QCheckBox>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include "model/Bookmark.h"
 #include "model/OperationCode.h"
 #include "ui/HelpButton.h"
+#include "ui/InitialFinalDialogs.h"
 #include "ui/OperationDialogs.h"
 #include "ui/PreviewTableView.h"
 
@@ -110,6 +112,34 @@ TEST(MainWindowUse, ReturnOnAnOperationOpensItsWindow) {
   h.window.operationsTableView->setFocus();
   QTest::keyClick(h.window.operationsTableView, Qt::Key_Return);
   EXPECT_EQ(h.window.operationDialogs()->openWindow(), OperationWindow::Initial);
+}
+
+TEST(MainWindowUse, TheFinalOperationOfSeveralFilesTakesTheOutputNameOnlyWhenItIsEdited) {
+  MainWindowHarness h;
+  h.controller.jobEditor().addInputFiles({fixture("people.csv"), fixture("cities.txt")}, 0, true, false);
+  const auto names = [&h] {
+    std::vector<std::string> out;
+    for (const InputFileRecord& file : h.files()) out.push_back(file.operations.back().textValue(RecordKey::Arg4));
+    return out;
+  };
+  const auto editFinalRow = [&h](const std::function<void(FinalOperationDialog&)>& change) {
+    QListView* operations = h.window.operationsTableView;
+    selectRow(operations, 1);
+    emit operations->doubleClicked(operations->model()->index(1, 0));
+    ASSERT_EQ(h.window.operationDialogs()->openWindow(), OperationWindow::Final);
+    auto* dialog = h.window.operationDialogs()->as<FinalOperationDialog>(OperationWindow::Final);
+    change(*dialog);
+    dialog->doneButton()->click();
+  };
+  editFinalRow([](FinalOperationDialog& dialog) { dialog.addQuotesCheckbox->setChecked(false); });
+  EXPECT_EQ(names(), (std::vector<std::string>{"people.csv", "cities.txt"})) << "each keeps its own output";
+  EXPECT_FALSE(h.files()[1].operations.back().hasFlag(RecordKey::IntArg1, 1)) << "the quotes go to both";
+
+  editFinalRow([](FinalOperationDialog& dialog) {
+    dialog.fileNameTextField->selectAll();
+    QTest::keyClicks(dialog.fileNameTextField, "all.csv");
+  });
+  EXPECT_EQ(names(), (std::vector<std::string>{"all.csv", "all.csv"}));
 }
 
 TEST(MainWindowUse, FilesDroppedOnTheHelpBoxAreAddedAfterTheListedOnes) {
