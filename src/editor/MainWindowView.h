@@ -65,10 +65,7 @@ class MainWindowView {
   /// The same sheet, with `dismissed` run once the user has dismissed it: for a sheet that
   /// another window (an open panel) follows and must not hide.
   virtual void showAlertInWindowThen(std::optional<std::string> message, std::optional<std::string> text,
-                                     std::function<void()> dismissed) {
-    showAlertInWindow(std::move(message), std::move(text));
-    dismissed();
-  }
+                                     std::function<void()> dismissed) = 0;
 
   /// Shows an open panel as a sheet on the main window; `done` is called once when it closes.
   virtual void showOpenPanel(const OpenPanelOptions& options, OpenPanelCompletion done) = 0;

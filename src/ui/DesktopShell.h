@@ -43,13 +43,14 @@ class DesktopShell : public QObject {
 
   /// The launch sequence: the remembered files restored, then `commandLineFiles` added after
   /// them and selected; without those, the remembered selection, else the help box; then the
-  /// windows are shown.
+  /// windows that were shown at the last termination come back, the key one in front (the
+  /// main window when none of them was key, or none was shown).
   void launch(const std::vector<std::string>& commandLineFiles);
   /// File > Quit: the state is taken while the windows are still shown, then the application
   /// quits.
   void quit();
-  /// The termination sequence: remembers the files, the selected file, the windows shown and
-  /// the key window. Runs once; later calls do nothing.
+  /// The termination sequence: remembers the files, the selected file, the texts typed in
+  /// Preferences, the windows shown and the key window. Runs once; later calls do nothing.
   void storeStateForQuit();
 
   /// The window of the shell that is key: the active one (a sheet counts as its window's), or
