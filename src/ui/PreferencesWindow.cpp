@@ -80,6 +80,11 @@ PreferencesWindow::PreferencesWindow(Preferences& preferences, QWidget* parent)
   resize(560, 240);
 }
 
+PreferencesWindow::~PreferencesWindow() {
+  // Destroying a field with the focus ends its editing, when this window is no longer whole.
+  for (QLineEdit* field : {decodeErrorReplacementTextField, encodeErrorReplacementTextField}) field->disconnect(this);
+}
+
 void PreferencesWindow::connectMenuCommands(ApplicationMenus& menus) {
   connect(menus.preferences, &QAction::triggered, this, &PreferencesWindow::preferencesMenuItemClicked);
 }

@@ -19,6 +19,7 @@ class PreferencesWindow : public QMainWindow {
   Q_OBJECT
  public:
   explicit PreferencesWindow(Preferences& preferences, QWidget* parent = nullptr);
+  ~PreferencesWindow() override;
 
   /// File > Preferences... opens the window filled from the defaults.
   void connectMenuCommands(ApplicationMenus& menus);
