@@ -9,7 +9,8 @@ AppDelegate::AppDelegate(MainWindowView& view, UserDefaults& defaults, MainThrea
       jobEditor_(context_, view, defaults, previewPanel_),
       previewPanel_(context_, view, defaults, jobEditor_),
       runControl_(context_, view, defaults, jobEditor_, previewPanel_),
-      handedOverFiles_(context_, jobEditor_) {
+      handedOverFiles_(context_, jobEditor_),
+      preferences_(defaults) {
   context_.dispatcher = &dispatcher;
   context_.userDefaults = &defaults;
   context_.prepLog.setReloadLogTableView(&dispatcher, [&view] { view.reloadLogTable(); });

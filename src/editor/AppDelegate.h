@@ -11,6 +11,7 @@
 #include "editor/HandedOverFiles.h"
 #include "editor/JobEditor.h"
 #include "editor/MainWindowView.h"
+#include "editor/Preferences.h"
 #include "editor/PreviewPanel.h"
 #include "editor/RunControl.h"
 #include "engine/PrepContext.h"
@@ -23,7 +24,7 @@ namespace quarlo {
 enum class MenuCommand : std::uint8_t { AddInputFile, RemoveSelectedInputFiles, Run, SaveJob, ClearLog, Other };
 
 /// Which window is key when a menu is validated.
-enum class KeyWindow : std::uint8_t { None, Main, ClipboardData, PreviousJobs };
+enum class KeyWindow : std::uint8_t { None, Main, ClipboardData, PreviousJobs, Preferences };
 
 class AppDelegate {
  public:
@@ -39,6 +40,7 @@ class AppDelegate {
   PreviewPanel& previewPanel() { return previewPanel_; }
   RunControl& runControl() { return runControl_; }
   HandedOverFiles& handedOverFiles() { return handedOverFiles_; }
+  Preferences& preferences() { return preferences_; }
 
   /// Whether `command` is enabled. While a job runs, nothing that changes the input files
   /// list, starts a run, saves the job or clears its log is, because the run reads the
@@ -51,6 +53,7 @@ class AppDelegate {
   PreviewPanel previewPanel_;
   RunControl runControl_;
   HandedOverFiles handedOverFiles_;
+  Preferences preferences_;
 };
 
 }  // namespace quarlo

@@ -40,6 +40,7 @@ void FinalOperationForm::fill(const OperationRecord& record) {
   lineSeparator = replaceWithBackslashedCharacters(record.textValue(K::Arg1));
   columnSeparator = replaceWithBackslashedCharacters(record.textValue(K::Arg2));
   fileName = record.textValue(K::Arg4);
+  fileNameEdited = false;
   selectPopUpTag(writeModeTag, record.intValue(K::IntArg3, 2), 1, 3);
 }
 
@@ -59,6 +60,23 @@ void updateOperationDictionary(OperationRecord& record, const InitialOperationFo
                                const FinalOperationForm& final) {
   if (record.code() == op::Final) final.readInto(record);
   else if (record.code() == op::Initial) initial.readInto(record);
+}
+
+void updateOperationDictionaryOfOneOfSeveralFiles(OperationRecord& record, const InitialOperationForm& initial,
+                                                  const FinalOperationForm& final) {
+  if (record.code() != op::Final) {
+    updateOperationDictionary(record, initial, final);
+    return;
+  }
+  std::optional<RecordValue> ownName;
+  if (const RecordValue* name = record.get(K::Arg4)) ownName = *name;
+  final.readInto(record);
+  if (final.fileNameEdited) return;
+  if (ownName) {
+    record.set(K::Arg4, std::move(*ownName));
+  } else {
+    record.remove(K::Arg4);
+  }
 }
 
 std::int64_t stringEncodingForSelectedFinalOperation(const std::vector<InputFileRecord>& inputFiles,

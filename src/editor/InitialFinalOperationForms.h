@@ -37,13 +37,21 @@ struct FinalOperationForm {
   std::string lineSeparator;      // Arg1, escaped
   std::string columnSeparator;    // Arg2, escaped
   std::string fileName;           // Arg4
+  bool fileNameEdited = false;    // the user edited the name since the window was filled
   std::int64_t writeModeTag = 2;  // IntArg3: 1 create new, 2 overwrite, 3 append
 
+  /// Sets every control from `record`; the name counts as not edited.
   void fill(const OperationRecord& record);
   /// Writes the controls into `record`: bits 1 and 2 of IntArg1 replaced (other bits kept),
   /// IntArg2, Arg1, Arg2, Arg4 and IntArg3.
   void readInto(OperationRecord& record) const;
 };
+
+/// updateOperationDictionary for the record of one of several selected files. The final
+/// window's name field shows the first file's output name: unless the user edited it, each
+/// file keeps its own, so the files do not all write one output file.
+void updateOperationDictionaryOfOneOfSeveralFiles(OperationRecord& record, const InitialOperationForm& initial,
+                                                  const FinalOperationForm& final);
 
 /// Reads the final window into a record of code 901 and the initial window into one of code
 /// 101; a record of any other code is left as it is.

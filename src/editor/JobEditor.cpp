@@ -14,6 +14,19 @@
 #include "model/Localized.h"
 
 namespace quarlo {
+namespace {
+
+// A path as the list holds it: absolute and without "." and ".." steps, symbolic links left
+// as they are (the user named the link). FileName, the output name and the remembered
+// pipeline all come from this path, so "data/a.csv" and "/home/me/data/a.csv" are one file.
+std::string listedPath(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return (error ? std::filesystem::path(path) : absolute).lexically_normal().string();
+}
+
+}  // namespace
 
 JobEditor::JobEditor(PrepContext& context, MainWindowView& view, UserDefaults& defaults, PreviewPanel& preview)
     : context_(context), view_(view), defaults_(defaults), preview_(preview) {}
@@ -46,7 +59,8 @@ void JobEditor::addInputFiles(const std::vector<std::string>& paths, std::size_t
                               bool restoreOperations) {
   const bool dontAutoSplit = defaults_.boolValue(keys::DontAutoSplit, false);
   std::vector<InputFileRecord> added;
-  for (const std::string& path : paths) {
+  for (const std::string& given : paths) {
+    const std::string path = listedPath(given);
     if (inputFilesSet_.count(path) != 0) continue;
     InputFileRecord record = scannedInputFileRecord(path, context_.prepLog);
     std::optional<std::vector<OperationRecord>> remembered;
@@ -80,7 +94,7 @@ void JobEditor::addInputFileMenuItemClicked() {
   OpenPanelOptions options;
   options.title = localized("Add Input File");
   options.prompt = localized("Add");
-  options.allowedFileTypes = {"txt", "tab", "csv"};
+  options.allowedFileTypes = {"txt", "tab", "csv", "tsv"};
   options.allowsMultipleSelection = true;
   view_.showOpenPanel(options, [this](std::optional<std::vector<std::string>> paths) {
     if (paths) addInputFiles(*paths, context_.inputFilesArray.size(), true, false);
@@ -158,7 +172,9 @@ void JobEditor::showInFinderButtonPressed() {
     view_.showAlertInWindow(localized("Error"), localized("Could not create documentsPath URL"));
     return;
   }
-  view_.revealInFileManager({*file->filePath});
+  if (!view_.revealInFileManager({*file->filePath})) {
+    view_.setStatusLine(localizedFormat("Could not open \"%@\".", {*file->filePath}), 2, true);
+  }
 }
 
 void JobEditor::filesTableViewDoubleClickOnRow() { preview_.previewTypeMenuItemClicked(previewType::InputText); }
@@ -170,6 +186,9 @@ void JobEditor::filesTableSelectionDidChange(const IndexSet& rows) {
 }
 
 void JobEditor::selectFiles(const IndexSet& rows) {
+  // The selection is the controller's before the table shows it, so that what the window
+  // enables for the shown selection (Remove) follows the new one.
+  selectedFiles_ = rows;
   view_.selectFileRows(rows);
   filesTableSelectionDidChange(rows);
 }

@@ -69,7 +69,7 @@ void JobEditor::operationsWindowDoneButtonClicked(OperationWindow window) {
       std::optional<std::int64_t> editedCode;
       if (multiFileOperationsArray_.size() >= 2 && row < multiFileOperationsArray_.size()) {
         OperationRecord edited = multiFileOperationsArray_[row];
-        updateOperationDictionary(edited, windows_.initial, windows_.final);
+        updateOperationDictionaryOfOneOfSeveralFiles(edited, windows_.initial, windows_.final);
         multiFileOperationsArray_[row] = edited;
         editedCode = edited.code();
       }
@@ -79,7 +79,7 @@ void JobEditor::operationsWindowDoneButtonClicked(OperationWindow window) {
           std::vector<OperationRecord>& pipeline = context_.inputFilesArray[index].operations;
           OperationRecord& target = row == 0 ? pipeline.front() : pipeline.back();
           OperationRecord edited = target;
-          updateOperationDictionary(edited, windows_.initial, windows_.final);
+          updateOperationDictionaryOfOneOfSeveralFiles(edited, windows_.initial, windows_.final);
           target = edited;
           if (!editedCode) editedCode = edited.code();
         }

@@ -13,5 +13,8 @@ inline constexpr const char* OutputFolderBookmark = "OutputFolderBookmark";
 inline constexpr const char* DontOpenOutputFolderAfterComplete = "DontOpenOutputFolderAfterComplete";
 inline constexpr const char* OpenLastLogAfterComplete = "OpenLastLogAfterComplete";
 inline constexpr const char* QuitAfterComplete = "QuitAfterComplete";
+inline constexpr const char* kLastOpenedWindows = "kLastOpenedWindows";  // window bits of the shown windows
+inline constexpr const char* kLastKeyWindow = "kLastKeyWindow";          // window bit of the key window
+inline constexpr const char* WebSiteBaseURL = "WebSiteBaseURL";          // the maker's web site, for Help
 
 }  // namespace quarlo::keys

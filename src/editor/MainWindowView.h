@@ -62,6 +62,10 @@ class MainWindowView {
   virtual void showAlert(std::optional<std::string> message, std::optional<std::string> text) = 0;
   /// The same alert as a sheet on the main window; returns at once.
   virtual void showAlertInWindow(std::optional<std::string> message, std::optional<std::string> text) = 0;
+  /// The same sheet, with `dismissed` run once the user has dismissed it: for a sheet that
+  /// another window (an open panel) follows and must not hide.
+  virtual void showAlertInWindowThen(std::optional<std::string> message, std::optional<std::string> text,
+                                     std::function<void()> dismissed) = 0;
 
   /// Shows an open panel as a sheet on the main window; `done` is called once when it closes.
   virtual void showOpenPanel(const OpenPanelOptions& options, OpenPanelCompletion done) = 0;
@@ -79,10 +83,12 @@ class MainWindowView {
   virtual void setProgressIndicatorValue(double percent) = 0;
 
   // The desktop.
-  /// Activates the file manager with these files (or folders) selected.
-  virtual void revealInFileManager(const std::vector<std::string>& paths) = 0;
-  /// Opens a file with the desktop's default application for it.
-  virtual void openWithDefaultApplication(const std::string& path) = 0;
+  /// Activates the file manager with these files (or folders) selected; false when the
+  /// desktop has nothing to show them with.
+  virtual bool revealInFileManager(const std::vector<std::string>& paths) = 0;
+  /// Opens a file with the desktop's default application for it; false when the desktop
+  /// has no application for it.
+  virtual bool openWithDefaultApplication(const std::string& path) = 0;
   /// Asks the application to terminate (it agrees at once).
   virtual void terminateApplication() = 0;
 

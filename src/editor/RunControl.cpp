@@ -120,8 +120,6 @@ RunControl::~RunControl() {
   runThread_.join();
 }
 
-void RunControl::showErrorSheet(const std::string& text) { view_.showAlertInWindow(localized("Error"), text); }
-
 void RunControl::runButtonPressed() {
   if (context_.runningJob.load()) {
     context_.stopJob.store(true);  // the run ends at its next check, between files
@@ -129,9 +127,9 @@ void RunControl::runButtonPressed() {
   }
   if (context_.inputFilesArray.empty()) {
     view_.showAlertInWindow(localized("Add at least one input file."),
-                            localized("You can either press the + button at the bottom of the Input Files list on "
-                                      "the left, or drag and drop text files from the Finder into the Input Files "
-                                      "list."));
+                            localized("You can either press the Add... button at the bottom of the Input Files list "
+                                      "on the left, or drag and drop text files from the file manager into the Input "
+                                      "Files list."));
     return;
   }
   const std::vector<std::string> problems = singleUseOperationProblems(context_.inputFilesArray);
@@ -155,8 +153,13 @@ void RunControl::startPrepFilesThreadInBackground(bool write) {
   context_.selectedFileIndexes = editor_.selectedFileIndexes();
   const OutputFolderCheck folder = checkOutputFolder(defaults_);
   if (!folder.path) {
-    if (folder.remembered) showErrorSheet(folder.error);
-    selectOutputFolder();  // the user presses Run again once a folder is chosen
+    // The folder panel follows the sheet once it is dismissed, so the sheet is read first;
+    // the user presses Run again once a folder is chosen.
+    if (folder.remembered) {
+      view_.showAlertInWindowThen(localized("Error"), folder.error, [this] { selectOutputFolder(); });
+    } else {
+      selectOutputFolder();
+    }
     return;
   }
   if (runThread_.joinable()) runThread_.join();  // a finished run not reaped yet
@@ -256,8 +259,9 @@ void RunControl::showOutputFolderMenuItemClicked() {
         logLevel::Warning, localizedFormat("Could not access scoped folder \"%@\" [%@]", {*folder.path, refusal}));
     return;
   }
-  view_.revealInFileManager({*folder.path});
+  const bool shown = view_.revealInFileManager({*folder.path});
   bookmark::stopAccessing(*folder.path);
+  if (!shown) reportCouldNotOpen(*folder.path);
 }
 
 void RunControl::openLastLogFileMenuItemClicked() {
@@ -271,7 +275,11 @@ void RunControl::openLastLogFileMenuItemClicked() {
     view_.showAlert(localized("Last log file should not be a folder"), std::nullopt);
     return;
   }
-  view_.openWithDefaultApplication(path.string());
+  if (!view_.openWithDefaultApplication(path.string())) reportCouldNotOpen(path.string());
+}
+
+void RunControl::reportCouldNotOpen(const std::string& path) {
+  updateStatusLabel(localizedFormat("Could not open \"%@\".", {path}), 2);
 }
 
 void RunControl::clearLogMenuItemClicked() {

@@ -69,7 +69,8 @@ class RunControl {
   void clearLogMenuItemClicked();
 
  private:
-  void showErrorSheet(const std::string& text);
+  /// The status line, in the error colour, when the desktop could not open `path`.
+  void reportCouldNotOpen(const std::string& path);
 
   PrepContext& context_;
   MainWindowView& view_;

@@ -64,6 +64,9 @@ ApplicationMenus::ApplicationMenus(QObject* parent) : QObject(parent) {
   for (std::int64_t code : kColumnOperations) addOperationAction(code);
   deleteOperation = newAction("Delete Operation", "deleteOperation");
   deleteOperation->setShortcut(QKeySequence::Delete);
+  // Only while the operations list has the focus (the main window adds the action to it):
+  // Delete in a text field or the input files list is theirs.
+  deleteOperation->setShortcutContext(Qt::WidgetShortcut);
 
   refreshNow = newAction("Refresh Now", "refreshNow");
   split = newAction("Split...", "split");

@@ -10,23 +10,15 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "editor/MainWindowDefaults.h"
+#include "editor/WindowSession.h"
 #include "model/Localized.h"
 #include "ui/DialogWidgets.h"
 #include "ui/MainWindow.h"
+#include "ui/PreferencesWindow.h"
 
 namespace quarlo {
 namespace {
-
-// The window bits of kLastOpenedWindows and kLastKeyWindow.
-int windowBit(KeyWindow kind) {
-  switch (kind) {
-    case KeyWindow::Main: return 1;
-    case KeyWindow::ClipboardData: return 2;
-    case KeyWindow::PreviousJobs: return 4;
-    case KeyWindow::None: return 0;
-  }
-  return 0;
-}
 
 // The top-level window a widget belongs to, a sheet's being the window it is shown on.
 const QWidget* ownerWindow(const QWidget* widget) {
@@ -42,13 +34,16 @@ DesktopShell::DesktopShell(UserDefaults& defaults, MainThreadDispatcher& dispatc
                            std::function<std::filesystem::path()> documentsFolder)
     : defaults_(defaults),
       mainWindow_(std::make_unique<MainWindow>(defaults, menus_)),
-      controller_(std::make_unique<AppDelegate>(*mainWindow_, defaults, dispatcher, std::move(documentsFolder))) {
+      controller_(std::make_unique<AppDelegate>(*mainWindow_, defaults, dispatcher, std::move(documentsFolder))),
+      preferencesWindow_(std::make_unique<PreferencesWindow>(controller_->preferences())) {
   mainWindow_->setController(*controller_);
   addWindow(*mainWindow_, KeyWindow::Main, false);
+  addWindow(*preferencesWindow_, KeyWindow::Preferences, false);
   connectMainWindowCommands();
   connectApplicationCommands();
+  preferencesWindow_->connectMenuCommands(menus_);
   // Commands of windows that are not part of the application yet stay out of the menus.
-  for (QAction* pending : {menus_.saveJob, menus_.previousJobs, menus_.preferences, menus_.undo, menus_.redo,
+  for (QAction* pending : {menus_.saveJob, menus_.previousJobs, menus_.undo, menus_.redo,
                            menus_.clipboardDataWindow, menus_.previousJobsWindow}) {
     pending->setVisible(false);
   }
@@ -112,8 +107,8 @@ void DesktopShell::connectApplicationCommands() {
 }
 
 void DesktopShell::openWebPage(const char* page) {
-  const std::string base = defaults_.textValue("WebSiteBaseURL", "https://quarlo.example");
-  if (!QDesktopServices::openUrl(QUrl(qstr(base + page)))) mainWindow_->showAlert(localized("Could not open URL"), std::nullopt);
+  const std::string address = defaults_.textValue(keys::WebSiteBaseURL, "https://quarlo.example") + page;
+  if (!QDesktopServices::openUrl(QUrl(qstr(address)))) mainWindow_->showAlert(localized("Could not open URL"), address);
 }
 
 void DesktopShell::bringToFront(QMainWindow& window) {
@@ -130,7 +125,30 @@ void DesktopShell::launch(const std::vector<std::string>& commandLineFiles) {
   } else {
     editor.restoreLastSelectedFileIndex();
   }
-  bringToFront(*mainWindow_);
+  showWindowsAtLaunch();
+}
+
+void DesktopShell::showWindowsAtLaunch() {
+  std::int64_t available = 0;
+  for (const ShellWindow& window : windows_) available |= windowBit(window.kind);
+  const LaunchPlan plan = launchPlan(defaults_.intValue(keys::kLastOpenedWindows, 0),
+                                     defaults_.intValue(keys::kLastKeyWindow, 0), available);
+  for (KeyWindow kind : plan.shown) {
+    ShellWindow& window = shellWindow(kind);
+    if (window.prepareToReopen) window.prepareToReopen();
+    window.window->show();
+    if (kind != plan.key) window.window->lower();  // placed behind the windows shown before it
+  }
+  bringToFront(*shellWindow(plan.key).window);
+  lastActivated_ = plan.key;
+  validateMenuItems();
+}
+
+DesktopShell::ShellWindow& DesktopShell::shellWindow(KeyWindow kind) {
+  for (ShellWindow& window : windows_) {
+    if (window.kind == kind) return window;
+  }
+  return windows_.front();  // the main window, registered first
 }
 
 void DesktopShell::quit() {
@@ -144,10 +162,14 @@ void DesktopShell::storeStateForQuit() {
   JobEditor& editor = controller_->jobEditor();
   editor.storeLastOpenedFiles();
   editor.storeLastSelectedFileIndex();
-  int shown = 0;
-  for (const ShellWindow& window : windows_) shown += window.window->isVisible() ? windowBit(window.kind) : 0;
-  defaults_.setInt("kLastOpenedWindows", shown);
-  if (const KeyWindow key = keyWindow(); key != KeyWindow::None) defaults_.setInt("kLastKeyWindow", windowBit(key));
+  // What is typed in Preferences counts, although its window is not closed first.
+  if (preferencesWindow_->isVisible()) preferencesWindow_->saveTextFieldsToDefaults();
+  const KeyWindow key = keyWindow();
+  std::vector<WindowAtQuit> windows;
+  for (const ShellWindow& window : windows_) windows.push_back({window.kind, window.window->isVisible(), window.kind == key});
+  const StoredWindowState state = windowStateForQuit(windows);
+  defaults_.setInt(keys::kLastOpenedWindows, state.openedWindows);
+  if (state.keyWindow) defaults_.setInt(keys::kLastKeyWindow, *state.keyWindow);
 }
 
 KeyWindow DesktopShell::keyWindow() const {

@@ -23,6 +23,7 @@ class QMainWindow;
 namespace quarlo {
 
 class MainWindow;
+class PreferencesWindow;
 
 class DesktopShell : public QObject {
   Q_OBJECT
@@ -37,17 +38,19 @@ class DesktopShell : public QObject {
 
   MainWindow& mainWindow() { return *mainWindow_; }
   AppDelegate& controller() { return *controller_; }
+  PreferencesWindow& preferencesWindow() { return *preferencesWindow_; }
   ApplicationMenus& menus() { return menus_; }
 
   /// The launch sequence: the remembered files restored, then `commandLineFiles` added after
   /// them and selected; without those, the remembered selection, else the help box; then the
-  /// windows are shown.
+  /// windows that were shown at the last termination come back, the key one in front (the
+  /// main window when none of them was key, or none was shown).
   void launch(const std::vector<std::string>& commandLineFiles);
   /// File > Quit: the state is taken while the windows are still shown, then the application
   /// quits.
   void quit();
-  /// The termination sequence: remembers the files, the selected file, the windows shown and
-  /// the key window. Runs once; later calls do nothing.
+  /// The termination sequence: remembers the files, the selected file, the texts typed in
+  /// Preferences, the windows shown and the key window. Runs once; later calls do nothing.
   void storeStateForQuit();
 
   /// The window of the shell that is key: the active one (a sheet counts as its window's), or
@@ -56,6 +59,12 @@ class DesktopShell : public QObject {
   KeyWindow keyWindow() const;
   /// Enables the shared actions by the controller's rules for the key window.
   void validateMenuItems();
+
+  /// Gives `window` the menu bar and follows its activation, showing and closing; launch and
+  /// termination treat it by `kind`. When the window comes back at launch, `prepareToReopen`
+  /// runs before it is shown (the clipboard data window reads the clipboard then). The shell
+  /// registers its own windows; `window` outlives the shell's use of it.
+  void addWindow(QMainWindow& window, KeyWindow kind, bool withGridMenu, std::function<void()> prepareToReopen = {});
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,10 +75,11 @@ class DesktopShell : public QObject {
     KeyWindow kind;
     std::function<void()> prepareToReopen;  // what the window does before it is shown again at launch
   };
-  /// Gives `window` the menu bar and follows its activation, showing and closing. When the
-  /// window comes back at launch, `prepareToReopen` runs before it is shown (the clipboard
-  /// data window reads the clipboard then).
-  void addWindow(QMainWindow& window, KeyWindow kind, bool withGridMenu, std::function<void()> prepareToReopen = {});
+  /// The windows that were open at the last termination, the key one in front, or the main
+  /// window; each reopened window prepares itself before it is shown.
+  void showWindowsAtLaunch();
+  /// The registered window of `kind`; the main window for a kind no window has.
+  ShellWindow& shellWindow(KeyWindow kind);
   void connectMainWindowCommands();
   void connectApplicationCommands();
   void openWebPage(const char* page);
@@ -80,6 +90,7 @@ class DesktopShell : public QObject {
   ApplicationMenus menus_;
   std::unique_ptr<MainWindow> mainWindow_;
   std::unique_ptr<AppDelegate> controller_;
+  std::unique_ptr<PreferencesWindow> preferencesWindow_;
   std::vector<ShellWindow> windows_;
   KeyWindow lastActivated_ = KeyWindow::None;
   bool stateStored_ = false;

@@ -1,7 +1,9 @@
 // The FileManager1 call, answered or not, and the folder opened when it cannot be made.
 #include "ui/FileManagerReveal.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
@@ -17,30 +19,35 @@ namespace {
 // that has not answered by then is not expected to, and the folder is opened instead.
 constexpr int kAnswerMilliseconds = 10000;
 
+constexpr auto kFileManagerService = "org.freedesktop.FileManager1";
+
+// Whether a program on the bus offers the file manager call, running or started on demand.
+bool fileManagerOnBus(const QDBusConnection& bus) {
+  QDBusConnectionInterface* names = bus.interface();
+  if (names == nullptr) return false;
+  const QString service = QString::fromLatin1(kFileManagerService);
+  if (names->isServiceRegistered(service).value()) return true;
+  const QDBusReply<QStringList> activatable = names->call(QStringLiteral("ListActivatableNames"));
+  return activatable.isValid() && activatable.value().contains(service);
+}
+
 }  // namespace
 
-void showItemsInFileManager(const std::vector<std::string>& paths, const QDBusConnection& bus, OpenFolder openFolder) {
-  if (paths.empty()) return;
+bool showItemsInFileManager(const std::vector<std::string>& paths, const QDBusConnection& bus, OpenFolder openFolder) {
+  if (paths.empty()) return true;
   const QFileInfo first(qstr(paths.front()));
   const QUrl folder = QUrl::fromLocalFile(first.isDir() ? first.absoluteFilePath() : first.absolutePath());
   auto fallBack = [folder, openFolder = std::move(openFolder)] {
-    if (openFolder) {
-      openFolder(folder);
-    } else {
-      QDesktopServices::openUrl(folder);
-    }
+    return openFolder ? openFolder(folder) : QDesktopServices::openUrl(folder);
   };
-  if (!bus.isConnected()) {
-    fallBack();
-    return;
-  }
+  if (!bus.isConnected() || !fileManagerOnBus(bus)) return fallBack();
   QStringList uris;
   for (const std::string& path : paths) {
     uris << QUrl::fromLocalFile(QFileInfo(qstr(path)).absoluteFilePath()).toString(QUrl::FullyEncoded);
   }
-  QDBusMessage call = QDBusMessage::createMethodCall(
-      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+  const QString service = QString::fromLatin1(kFileManagerService);
+  QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/FileManager1"), service,
+                                                     QStringLiteral("ShowItems"));
   call << uris << QString();  // no startup notification id
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kAnswerMilliseconds));
   QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
@@ -48,6 +55,7 @@ void showItemsInFileManager(const std::vector<std::string>& paths, const QDBusCo
                      if (done->isError()) fallBack();
                      done->deleteLater();
                    });
+  return true;
 }
 
 }  // namespace quarlo

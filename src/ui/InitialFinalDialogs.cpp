@@ -81,6 +81,7 @@ void FinalOperationDialog::readForm() {
   form_.lineSeparator = comboText(lineSeparatorComboBox);
   form_.columnSeparator = comboText(columnSeparatorComboBox);
   form_.fileName = stdstr(fileNameTextField->text());
+  form_.fileNameEdited = fileNameTextField->isModified();  // setText in showForm clears it
   form_.writeModeTag = selectedTag(writeModePopUp);
 }
 

@@ -24,6 +24,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QShortcut>
 
 #include "editor/MainWindowDefaults.h"
 #include "editor/ReformatFormatPopUps.h"
@@ -31,6 +35,7 @@
 #include "model/OperationCode.h"
 #include "ui/DialogWidgets.h"
 #include "ui/FileManagerReveal.h"
+#include "ui/HelpButton.h"
 #include "ui/MainWindowModels.h"
 #include "ui/OperationDialogs.h"
 #include "ui/OperationRowDelegate.h"
@@ -59,6 +64,38 @@ void selectRowsOf(QAbstractItemView* view, const IndexSet& rows) {
                      view->model()->index(static_cast<int>(range.last), 0));
   }
   view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// The help box: it invites the user to drop files on it, so it takes them, after the listed ones.
+class FileDropBox : public QLabel {
+ public:
+  FileDropBox(const QString& text, std::function<void(const QMimeData*)> drop, QWidget* parent)
+      : QLabel(text, parent), drop_(std::move(drop)) {
+    setAcceptDrops(true);
+  }
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+  }
+  void dragMoveEvent(QDragMoveEvent* event) override {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* event) override {
+    drop_(event->mimeData());
+    event->acceptProposedAction();
+  }
+
+ private:
+  std::function<void(const QMimeData*)> drop_;
+};
+
+// A list's label with a help button beside it.
+QHBoxLayout* labelWithHelp(const QString& label, const QString& help, QWidget* parent) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(label, parent), 1);
+  row->addWidget(new HelpButton(help, parent));
+  return row;
 }
 
 }  // namespace
@@ -91,7 +128,11 @@ void MainWindow::buildLeftPane() {
   auto* pane = new QWidget(splitView);
   auto* layout = new QVBoxLayout(pane);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(new QLabel(tr8("Input Files"), pane));
+  layout->addLayout(labelWithHelp(tr8("Input Files"),
+                                  tr8("The files of the job. Each has its own operations, which turn it into one "
+                                      "output file in the output folder when the job runs. Add files with Add... or "
+                                      "drop them here from the file manager; drag them to change their order."),
+                                  pane));
   filesModel_ = new FilesTableModel(controller_, [this](const QMimeData* data, std::size_t row) { filesDropped(data, row); }, this);
   filesTableView = new QListView(pane);
   filesTableView->setModel(filesModel_);
@@ -100,6 +141,7 @@ void MainWindow::buildLeftPane() {
   filesTableView->setDefaultDropAction(Qt::CopyAction);
   filesTableView->setDropIndicatorShown(true);
   filesTableView->setAcceptDrops(true);
+  filesTableView->setAccessibleName(tr8("Input Files"));
   layout->addWidget(filesTableView, 1);
   auto* buttons = new QHBoxLayout;
   addFileButton = new QPushButton(tr8("Add..."), pane);
@@ -126,9 +168,13 @@ void MainWindow::buildLeftPane() {
 
 void MainWindow::buildRightPane() {
   rightSide = new QStackedWidget(splitView);
-  rightSideHelpBox = new QLabel(tr8("Add input files with the Add button, or drop them here from the file manager.\n"
-                                    "Select a file to see its operations and a preview of its lines."),
-                                rightSide);
+  rightSideHelpBox = new FileDropBox(
+      tr8("Add input files with the Add... button, or drop them here from the file manager.\n"
+          "Select a file to see its operations and a preview of its lines."),
+      [this](const QMimeData* data) {
+        if (controller_) filesDropped(data, controller_->jobEditor().inputFilesArray().size());
+      },
+      rightSide);
   static_cast<QLabel*>(rightSideHelpBox)->setAlignment(Qt::AlignCenter);
   static_cast<QLabel*>(rightSideHelpBox)->setWordWrap(true);
   rightSide->addWidget(rightSideHelpBox);
@@ -150,6 +196,9 @@ void MainWindow::buildRightPane() {
   operationsTableView->setDefaultDropAction(Qt::CopyAction);
   operationsTableView->setDropIndicatorShown(true);
   operationsTableView->setUniformItemSizes(true);
+  operationsTableView->setAccessibleName(tr8("Operations"));
+  // Delete deletes operations only here, so that it still deletes text and files elsewhere.
+  operationsTableView->addAction(menus_.deleteOperation);
   operationsLayout->addWidget(operationsTableView, 1);
   auto* operationButtons = new QHBoxLayout;
   addOperationButton = new QToolButton(operations);
@@ -161,6 +210,11 @@ void MainWindow::buildRightPane() {
   operationButtons->addWidget(addOperationButton);
   operationButtons->addWidget(deleteOperationButton);
   operationButtons->addStretch();
+  operationButtons->addWidget(new HelpButton(
+      tr8("The operations of the selected file, in the order they act on each line. Double-click an operation, "
+          "or press Return on it, to change it; with several files selected, the first and last rows stand for "
+          "the initial and final operations of all of them."),
+      operations));
   operationsLayout->addLayout(operationButtons);
   vertical->addWidget(operations);
 
@@ -184,12 +238,16 @@ void MainWindow::buildRightPane() {
   previewTextView->setReadOnly(true);
   previewTextView->setLineWrapMode(QPlainTextEdit::NoWrap);
   previewTextView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  previewTextView->setAccessibleName(tr8("Preview text"));
+  previewTypePopUpButton->setAccessibleName(tr8("Preview type"));
   inputModel_ = new PreviewTableModel(controller_, PreviewTable::Input, this);
   outputModel_ = new PreviewTableModel(controller_, PreviewTable::Output, this);
   previewTableView = new PreviewTableView(PreviewTable::Input, previewArea);
   previewTableView->setModel(inputModel_);
   previewOutputTableView = new PreviewTableView(PreviewTable::Output, previewArea);
   previewOutputTableView->setModel(outputModel_);
+  previewTableView->setAccessibleName(tr8("Input preview"));
+  previewOutputTableView->setAccessibleName(tr8("Output preview"));
   previewArea->addWidget(previewTextView);
   previewArea->addWidget(previewTableView);
   previewArea->addWidget(previewOutputTableView);
@@ -207,6 +265,12 @@ void MainWindow::buildRightPane() {
   connect(operationsTableView, &QListView::doubleClicked, this, [this] {
     if (controller_) controller_->jobEditor().operationsTableViewDoubleClickOnRow();
   });
+  for (const QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+    auto* open = new QShortcut(key, operationsTableView, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(open, &QShortcut::activated, this, [this] {
+      if (controller_) controller_->jobEditor().showOperationWindow();
+    });
+  }
   connect(deleteOperationButton, &QPushButton::clicked, this, [this] {
     if (controller_) controller_->jobEditor().deleteOperationButtonClicked();
   });
@@ -219,15 +283,17 @@ void MainWindow::buildBottomBar() {
   auto* bar = new QWidget(this);
   auto* layout = new QHBoxLayout(bar);
   layout->setContentsMargins(0, 0, 0, 0);
-  runButton = new QPushButton(tr8("Run"), bar);
+  runButton = new QPushButton(tr8("Run Job"), bar);
   progressIndicator = new QProgressBar(bar);
   progressIndicator->setRange(0, 100);
   progressIndicator->setMaximumWidth(200);
   progressIndicator->hide();
   statusLabel = new QLabel(bar);
+  statusLabel->setAccessibleName(tr8("Status"));
   clearStatusLabelButton = new QToolButton(bar);
   clearStatusLabelButton->setText(QStringLiteral("\u2715"));
-  clearStatusLabelButton->setToolTip(tr8("Clear"));
+  clearStatusLabelButton->setToolTip(tr8("Clear status"));
+  clearStatusLabelButton->setAccessibleName(tr8("Clear status"));
   clearStatusLabelButton->hide();
   layout->addWidget(runButton);
   layout->addWidget(progressIndicator);
@@ -248,6 +314,7 @@ void MainWindow::buildLogPanel() {
   logModel_ = new LogTableModel(controller_, this);
   logTableView = new QTableView(logPanel);
   logTableView->setModel(logModel_);
+  logTableView->setAccessibleName(tr8("Job Log"));
   logTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   logTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
   logTableView->verticalHeader()->hide();
@@ -323,11 +390,17 @@ void MainWindow::showAlert(std::optional<std::string> message, std::optional<std
 }
 
 void MainWindow::showAlertInWindow(std::optional<std::string> message, std::optional<std::string> text) {
+  showAlertInWindowThen(std::move(message), std::move(text), [] {});
+}
+
+void MainWindow::showAlertInWindowThen(std::optional<std::string> message, std::optional<std::string> text,
+                                       std::function<void()> dismissed) {
   auto* box = new QMessageBox(this);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::WindowModal);
   if (message) box->setText(qstr(*message));
   if (text) box->setInformativeText(qstr(*text));
+  connect(box, &QMessageBox::finished, this, [dismissed = std::move(dismissed)] { dismissed(); });
   box->open();
 }
 
@@ -385,10 +458,10 @@ void MainWindow::setProgressIndicatorVisible(bool visible) {
 
 void MainWindow::setProgressIndicatorValue(double percent) { progressIndicator->setValue(static_cast<int>(percent)); }
 
-void MainWindow::revealInFileManager(const std::vector<std::string>& paths) { showItemsInFileManager(paths); }
+bool MainWindow::revealInFileManager(const std::vector<std::string>& paths) { return showItemsInFileManager(paths); }
 
-void MainWindow::openWithDefaultApplication(const std::string& path) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(qstr(path)));
+bool MainWindow::openWithDefaultApplication(const std::string& path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(qstr(path)));
 }
 
 void MainWindow::terminateApplication() { QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection); }

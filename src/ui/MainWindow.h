@@ -54,14 +54,16 @@ class MainWindow : public QMainWindow, public MainWindowView {
   // MainWindowView
   void showAlert(std::optional<std::string> message, std::optional<std::string> text) override;
   void showAlertInWindow(std::optional<std::string> message, std::optional<std::string> text) override;
+  void showAlertInWindowThen(std::optional<std::string> message, std::optional<std::string> text,
+                             std::function<void()> dismissed) override;
   void showOpenPanel(const OpenPanelOptions& options, OpenPanelCompletion done) override;
   void openOperationSheet(OperationWindow window) override;
   void closeOperationSheet(OperationWindow window) override;
   void setStatusLine(const std::string& text, std::int64_t type, bool clearButtonVisible) override;
   void setProgressIndicatorVisible(bool visible) override;
   void setProgressIndicatorValue(double percent) override;
-  void revealInFileManager(const std::vector<std::string>& paths) override;
-  void openWithDefaultApplication(const std::string& path) override;
+  bool revealInFileManager(const std::vector<std::string>& paths) override;
+  bool openWithDefaultApplication(const std::string& path) override;
   void terminateApplication() override;
   void reloadFilesTable() override;
   void selectFileRows(const IndexSet& rows) override;

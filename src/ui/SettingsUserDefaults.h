@@ -1,8 +1,15 @@
-// The user defaults of the desktop application, kept by QSettings. Every value is written as
-// its JSON text, because the settings file on Linux is an INI file that gives back integers
-// and booleans as plain strings: the JSON text brings back each value with its kind (a
-// number stays a number, a list of records stays a list). Values written natively by another
-// program are read by their own kind.
+// The user defaults of the desktop application, kept by QSettings in a file a person can
+// read and edit: booleans, integers and texts are written as themselves (an INI file on
+// Linux), and the remembered lists and dictionaries of records as their JSON text.
+//
+// An INI file gives every value back as text, so a value is read by the type of its key
+// (the table in SettingsUserDefaults.cpp), never by guessing from what it holds: a job
+// named "2024" stays a text, and a bookmark, which is a JSON text itself, is no record. Keys
+// outside the table keep every value as its JSON text, which brings back any kind.
+//
+// Files written before values were kept as themselves held every value as its JSON text;
+// such a file (it has no "SettingsFormat" entry) is rewritten in the present form when the
+// store is opened.
 #pragma once
 
 #include <memory>
@@ -32,6 +39,9 @@ class SettingsUserDefaults : public UserDefaults {
   void sync();
 
  private:
+  /// Rewrites a file of the earlier form (every value its JSON text) in the present form.
+  void upgradeEarlierForm();
+
   // QSettings is reentrant, not thread-safe, and a job run reads defaults on its own thread.
   mutable std::mutex mutex_;
   std::unique_ptr<QSettings> settings_;

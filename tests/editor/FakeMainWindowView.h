@@ -40,6 +40,11 @@ class FakeMainWindowView : public MainWindowView {
   void showAlertInWindow(std::optional<std::string> message, std::optional<std::string> text) override {
     alerts.push_back({std::move(message), std::move(text), true});
   }
+  void showAlertInWindowThen(std::optional<std::string> message, std::optional<std::string> text,
+                             std::function<void()> dismissed) override {
+    showAlertInWindow(std::move(message), std::move(text));
+    pendingDismissal = std::move(dismissed);
+  }
   void showOpenPanel(const OpenPanelOptions& options, OpenPanelCompletion done) override {
     openPanels.push_back(options);
     pendingPanel = std::move(done);
@@ -55,8 +60,14 @@ class FakeMainWindowView : public MainWindowView {
   }
   void setProgressIndicatorVisible(bool visible) override { progressVisible = visible; }
   void setProgressIndicatorValue(double percent) override { progressValues.push_back(percent); }
-  void revealInFileManager(const std::vector<std::string>& paths) override { revealed.push_back(paths); }
-  void openWithDefaultApplication(const std::string& path) override { opened.push_back(path); }
+  bool revealInFileManager(const std::vector<std::string>& paths) override {
+    revealed.push_back(paths);
+    return desktopCanOpen;
+  }
+  bool openWithDefaultApplication(const std::string& path) override {
+    opened.push_back(path);
+    return desktopCanOpen;
+  }
   void terminateApplication() override { ++terminateRequests; }
   void reloadFilesTable() override { ++filesTableReloads; }
   void selectFileRows(const IndexSet& rows) override { shownFileSelection = rows; }
@@ -79,6 +90,14 @@ class FakeMainWindowView : public MainWindowView {
   void selectPreviewType(std::int64_t tag) override { shownPreviewType = tag; }
   void setPreviewText(const std::string& text) override { previewText = text; }
 
+  /// Dismisses the sheet that waits for it.
+  void dismissSheet() {
+    ASSERT_TRUE(pendingDismissal) << "no sheet waits to be dismissed";
+    std::function<void()> dismissed = std::move(pendingDismissal);
+    pendingDismissal = nullptr;
+    dismissed();
+  }
+
   /// Answers the waiting open panel with `paths` (nullopt: cancelled).
   void answerOpenPanel(std::optional<std::vector<std::string>> paths) {
     ASSERT_TRUE(pendingPanel) << "no open panel is waiting";
@@ -90,6 +109,8 @@ class FakeMainWindowView : public MainWindowView {
   std::vector<Alert> alerts;
   std::vector<OpenPanelOptions> openPanels;
   OpenPanelCompletion pendingPanel;
+  std::function<void()> pendingDismissal;
+  bool desktopCanOpen = true;  // false: the desktop has no handler for what is revealed or opened
   std::optional<OperationWindow> openSheet;
   std::string statusText;
   std::int64_t statusType = -1;

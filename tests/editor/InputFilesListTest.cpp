@@ -111,6 +111,56 @@ TEST(InputFilesListTest, APathIsListedOnce) {
   EXPECT_EQ(h.editor().selectedFileIndexes(), (IndexSet{0, 1})) << "nothing new, no new selection";
 }
 
+// Runs in `folder` as the working folder until the end of the scope.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const std::filesystem::path& folder) : old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~WorkingFolder() { std::filesystem::current_path(old_); }
+
+ private:
+  std::filesystem::path old_;
+};
+
+TEST(InputFilesListTest, PathsAreMadeAbsoluteAndCleanedSoAFileIsListedOnce) {
+  MainWindowHarness h;
+  const std::string file = h.writeFile("data/customers.csv", "a,b\n");
+  std::filesystem::create_directory(h.scratch / "other");
+  std::filesystem::create_directory_symlink(h.scratch / "data", h.scratch / "link");
+  const WorkingFolder inScratch(h.scratch.path());
+  h.editor().application({"data/customers.csv"});  // the command line
+  h.editor().filesTableViewAcceptFileDrop({"./other/../data/customers.csv", file}, 1);  // a drop
+  h.editor().addInputFileMenuItemClicked();
+  h.view.answerOpenPanel(std::vector<std::string>{"data//./customers.csv"});
+  ASSERT_EQ(h.files().size(), 1u) << "one file, whichever way it was named";
+  EXPECT_EQ(h.files()[0].filePath, file);
+  EXPECT_EQ(h.files()[0].fileName, "customers.csv");
+  EXPECT_EQ(h.editor().inputFilesSet(), (std::set<std::string>{file}));
+
+  h.editor().addInputFiles({"link/customers.csv"}, 1, false, false);
+  ASSERT_EQ(h.files().size(), 2u);
+  EXPECT_EQ(h.files()[1].filePath, (h.scratch / "link" / "customers.csv").string()) << "a link stays as named";
+}
+
+TEST(InputFilesListTest, AFileGivenByARelativePathComesBackWithItsPipeline) {
+  MainWindowHarness first;
+  const std::string file = first.writeFile("data/customers.csv", "a,b\n");
+  {
+    const WorkingFolder inScratch(first.scratch.path());
+    first.editor().application({"data/customers.csv"});
+  }
+  first.files()[0].operations.insert(first.files()[0].operations.begin() + 1, OperationRecord(op::SkipLine));
+  first.editor().storeLastOpenedFiles();
+
+  MainWindowHarness second;
+  for (const char* key : {keys::LastOpenedFiles, keys::LastOperations}) second.defaults.setObject(key, *first.defaults.object(key));
+  second.editor().loadLastOpenedFiles();
+  ASSERT_EQ(second.files().size(), 1u);
+  EXPECT_EQ(second.files()[0].filePath, file);
+  EXPECT_EQ(second.files()[0].operations.size(), 3u) << "the pipeline is found under the file's path";
+}
+
 TEST(InputFilesListTest, NewFilesAreInsertedAsOneSelectedBlock) {
   MainWindowHarness h;
   h.editor().addInputFiles({h.writeFile("a.csv", "1\n"), h.writeFile("d.csv", "4\n")}, 0, false, false);
@@ -170,7 +220,7 @@ TEST(InputFilesListTest, AddInputFilePanelAddsAtTheEndAndCancelDoesNothing) {
   ASSERT_EQ(h.view.openPanels.size(), 1u);
   EXPECT_EQ(h.view.openPanels[0].title, "Add Input File");
   EXPECT_EQ(h.view.openPanels[0].prompt, "Add");
-  EXPECT_EQ(h.view.openPanels[0].allowedFileTypes, (std::vector<std::string>{"txt", "tab", "csv"}));
+  EXPECT_EQ(h.view.openPanels[0].allowedFileTypes, (std::vector<std::string>{"txt", "tab", "csv", "tsv"}));
   EXPECT_TRUE(h.view.openPanels[0].allowsMultipleSelection);
   h.view.answerOpenPanel(std::vector<std::string>{h.writeFile("b.csv", "y\n")});
   EXPECT_EQ(h.editor().filesTableText(1), "b.csv");
@@ -192,6 +242,12 @@ TEST(InputFilesListTest, ShowInFinderRevealsTheOneSelectedFile) {
   h.editor().filesTableSelectionDidChange(IndexSet{0});
   h.editor().showInFinderButtonPressed();
   EXPECT_EQ(h.view.revealed, (std::vector<std::vector<std::string>>{{a}}));
+  EXPECT_EQ(h.view.statusText, "");
+
+  h.view.desktopCanOpen = false;
+  h.editor().showInFinderButtonPressed();
+  EXPECT_EQ(h.view.statusText, "Could not open \"" + a + "\".");
+  EXPECT_EQ(h.view.statusType, 2);
 }
 
 TEST(RememberedFilesTest, RestoresFilesWithTheirPipelinesAndDropsWhatIsGone) {

@@ -194,6 +194,7 @@ TEST_F(PipelineEditingTest, EditingTheFinalRowWithTwoFilesSelectedRewritesBothFi
   FinalOperationForm& form = h.editor().operationWindows().final;
   form.addQuotes = false;
   form.fileName = "joined.txt";
+  form.fileNameEdited = true;
   h.editor().operationsWindowDoneButtonClicked(OperationWindow::Final);
 
   for (const InputFileRecord& file : h.files()) {
@@ -205,6 +206,41 @@ TEST_F(PipelineEditingTest, EditingTheFinalRowWithTwoFilesSelectedRewritesBothFi
   EXPECT_EQ(h.files()[1].operations[2], middle);
   EXPECT_EQ(h.editor().multiFileOperationsArray().back().textValue(RecordKey::Arg4), "joined.txt");
   EXPECT_EQ(h.view.statusText, "Final operation updated for 2 input file(s).");
+}
+
+TEST_F(PipelineEditingTest, WithSeveralFilesSelectedAnOutputNameNotEditedStaysEachFilesOwn) {
+  struct Case {
+    const char* name;
+    bool edited;
+    std::string typed;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"only the quotes changed", false, "f0.csv", {"f0.csv", "f1.csv", "f2.csv"}},
+      {"the shown name retyped as it was", true, "f0.csv", {"f0.csv", "f0.csv", "f0.csv"}},
+      {"a new name", true, "all.csv", {"all.csv", "all.csv", "all.csv"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainWindowHarness fresh;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 3; ++i) paths.push_back(fresh.writeFile("f" + std::to_string(i) + ".csv", "a,b\n"));
+    fresh.editor().addInputFiles(paths, 0, true, false);
+    fresh.editor().operationsTableSelectionDidChange(IndexSet{1});
+    fresh.editor().showOperationWindow();
+    FinalOperationForm& form = fresh.editor().operationWindows().final;
+    ASSERT_EQ(form.fileName, "f0.csv") << "the first selected file's name is shown";
+    form.addQuotes = false;
+    form.fileName = c.typed;
+    form.fileNameEdited = c.edited;
+    fresh.editor().operationsWindowDoneButtonClicked(OperationWindow::Final);
+    std::vector<std::string> names;
+    for (const InputFileRecord& file : fresh.files()) {
+      names.push_back(file.operations.back().textValue(RecordKey::Arg4));
+      EXPECT_FALSE(file.operations.back().hasFlag(RecordKey::IntArg1, 1)) << "the other fields go to all";
+    }
+    EXPECT_EQ(names, c.names);
+  }
 }
 
 TEST_F(PipelineEditingTest, EditingTheInitialOperationKeepsFlagsItDoesNotOwnAndRedrawsTheFinalRow) {

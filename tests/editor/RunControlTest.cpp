@@ -38,6 +38,9 @@ TEST_F(RunControlTest, AnEmptyListShowsTheAddFileSheet) {
   h.run().runButtonPressed();
   ASSERT_EQ(h.view.alerts.size(), 1u);
   EXPECT_EQ(h.view.alerts[0].message, "Add at least one input file.");
+  EXPECT_EQ(h.view.alerts[0].text,
+            "You can either press the Add... button at the bottom of the Input Files list on the left, or drag "
+            "and drop text files from the file manager into the Input Files list.");
   EXPECT_TRUE(h.view.alerts[0].sheet);
   EXPECT_FALSE(h.delegate.context().runningJob.load());
 }
@@ -132,6 +135,8 @@ TEST_F(RunControlTest, EveryOutputFolderFailureShowsAnErrorSheetAndTheFolderPane
     std::string expected = c.expectedStart;
     if (const std::size_t at = expected.find("{}"); at != std::string::npos) expected.replace(at, 2, folder);
     EXPECT_EQ(fresh.view.alerts[0].text.value_or("").substr(0, expected.size()), expected);
+    EXPECT_TRUE(fresh.view.openPanels.empty()) << "the sheet is read before the folder panel hides it";
+    fresh.view.dismissSheet();
     EXPECT_EQ(fresh.view.openPanels.size(), 1u) << "the folder panel follows";
 
     // Show Output Folder meets the same problem, as a log warning and without a panel.
@@ -275,6 +280,21 @@ TEST_F(RunControlTest, OpenLastLogNeedsAFileThatIsNoFolder) {
   EXPECT_EQ(h.view.alerts, (std::vector<Alert>{{"Last log file does not exist yet", std::nullopt, false},
                                                {"Last log file should not be a folder", std::nullopt, false}}));
   EXPECT_EQ(h.view.opened, (std::vector<std::string>{log.string()}));
+  EXPECT_EQ(h.view.statusText, "");
+
+  h.view.desktopCanOpen = false;  // no application for text files
+  h.run().openLastLogFileMenuItemClicked();
+  EXPECT_EQ(h.view.statusText, "Could not open \"" + log.string() + "\".");
+  EXPECT_EQ(h.view.statusType, 2);
+}
+
+TEST_F(RunControlTest, ShowOutputFolderSaysWhenTheDesktopCannotShowIt) {
+  prepareJob();
+  h.view.desktopCanOpen = false;
+  h.run().showOutputFolderMenuItemClicked();
+  EXPECT_EQ(h.view.statusText, "Could not open \"" + output + "\".");
+  EXPECT_EQ(h.view.statusType, 2);
+  EXPECT_EQ(bookmark::openAccessCount(), 0u);
 }
 
 TEST_F(RunControlTest, StatusLineAndClearLog) {
@@ -306,6 +326,9 @@ TEST_F(RunControlTest, MenuCommandsWhileIdleAndWhileAJobRuns) {
       {MenuCommand::Run, KeyWindow::PreviousJobs, false, false},
       {MenuCommand::SaveJob, KeyWindow::Main, true, false},
       {MenuCommand::SaveJob, KeyWindow::ClipboardData, true, true},
+      {MenuCommand::AddInputFile, KeyWindow::Preferences, false, false},
+      {MenuCommand::SaveJob, KeyWindow::Preferences, false, false},
+      {MenuCommand::ClearLog, KeyWindow::Preferences, true, false},
       {MenuCommand::ClearLog, KeyWindow::None, true, false},
       {MenuCommand::Other, KeyWindow::None, true, true},
   };

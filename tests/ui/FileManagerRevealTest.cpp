@@ -125,7 +125,11 @@ TEST(FileManagerReveal, TheFileManagerSelectsTheItemsElseTheFolderIsOpened) {
     }
     std::vector<QUrl> opened;
     const std::vector<std::string> items = c.revealFolder ? std::vector<std::string>{folder.toStdString()} : files;
-    showItemsInFileManager(items, caller, [&opened](const QUrl& url) { opened.push_back(url); });
+    const bool asked = showItemsInFileManager(items, caller, [&opened](const QUrl& url) {
+      opened.push_back(url);
+      return true;
+    });
+    EXPECT_TRUE(asked);
 
     ASSERT_TRUE(runEventsUntil([&] { return !fileManager.shown.empty() || !opened.empty(); },
                                std::chrono::seconds(15)));
@@ -143,6 +147,19 @@ TEST(FileManagerReveal, TheFileManagerSelectsTheItemsElseTheFolderIsOpened) {
       EXPECT_EQ(fileManager.calls, c.fileManager == FileManager::Refuses ? 1 : 0);
     }
   }
+}
+
+// Where nothing on the bus offers the call, the caller learns at once that the folder could
+// not be opened either, so it can say so.
+TEST(FileManagerReveal, NoFileManagerAndNoHandlerIsReportedAtOnce) {
+  QTemporaryDir scratch;
+  PrivateBus bus;
+  int attempts = 0;
+  EXPECT_FALSE(showItemsInFileManager({scratch.path().toStdString()}, bus.connect(), [&attempts](const QUrl&) {
+    ++attempts;
+    return false;
+  }));
+  EXPECT_EQ(attempts, 1);
 }
 
 }  // namespace

@@ -1,0 +1,161 @@
+// The application quit and started again over one settings file, as a user does: the files
+// (given by relative paths), their pipelines, the selection and the windows come back as they
+// were; and the Preferences window, whose changes the next file added sees.
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QMainWindow>
+#include <QTest>
+#include <fstream>
+
+#include "MainWindowHarness.h"
+#include "model/OperationCode.h"
+#include "ui/PreferencesWindow.h"
+#include "ui/SettingsUserDefaults.h"
+
+namespace quarlo {
+namespace {
+
+using namespace quarlo::testing;
+namespace fs = std::filesystem;
+
+// Runs in `folder` as the working folder until the end of the scope.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const fs::path& folder) : old_(fs::current_path()) { fs::current_path(folder); }
+  ~WorkingFolder() { fs::current_path(old_); }
+
+ private:
+  fs::path old_;
+};
+
+// One run of the application: a shell over the settings file, with a stand-in for a window of
+// another kind registered the way the shell registers its own.
+struct ApplicationRun {
+  ApplicationRun(const QString& settingsPath, const fs::path& home, KeyWindow otherKind)
+      : defaults(settingsPath), shell(defaults, dispatcher, [home] { return home; }) {
+    other.setWindowTitle(QStringLiteral("Other"));
+    shell.addWindow(other, otherKind, false, [this] { ++otherPrepared; });
+  }
+
+  QMainWindow other;  // made before the shell, which watches it until it is gone
+  int otherPrepared = 0;
+  SettingsUserDefaults defaults;
+  QtMainThreadDispatcher dispatcher;
+  DesktopShell shell;
+};
+
+QStringList settingsLines(const QString& path) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+}
+
+TEST(ShellSession, QuitAndRelaunchBringBackFilesPipelinesSelectionAndWindows) {
+  QTemporaryDir folder;
+  const fs::path root = folder.path().toStdString();
+  fs::create_directories(root / "data");
+  std::ofstream(root / "data" / "customers.csv") << "name,city\nAda,Rome\n";
+  std::ofstream(root / "data" / "orders.csv") << "id,total\n1,20\n";
+  const QString settings = folder.filePath("Quarlo.conf");
+  {
+    ApplicationRun first(settings, root, KeyWindow::PreviousJobs);
+    {
+      const WorkingFolder inFolder(root);
+      first.shell.launch({"data/customers.csv", "./data/orders.csv"});
+    }
+    JobEditor& editor = first.shell.controller().jobEditor();
+    ASSERT_EQ(editor.inputFilesArray().size(), 2u);
+    editor.selectFiles(IndexSet{1});
+    editor.operationWindows().skipLine.text = "total";
+    editor.addOperation(op::SkipLine, 1);
+    first.other.show();
+    first.other.activateWindow();
+    runEventsUntil([&] { return first.shell.keyWindow() == KeyWindow::PreviousJobs; }, std::chrono::seconds(2));
+    ASSERT_EQ(first.shell.keyWindow(), KeyWindow::PreviousJobs);
+    first.shell.menus().quit->trigger();
+    first.defaults.sync();
+  }
+  const QStringList lines = settingsLines(settings);
+  EXPECT_TRUE(lines.contains("kLastOpenedWindows=5")) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines.contains("kLastKeyWindow=4"));
+  EXPECT_TRUE(lines.contains("LastSelectedFileIndex=1"));
+
+  ApplicationRun second(settings, root, KeyWindow::PreviousJobs);
+  second.shell.launch({});
+  const JobEditor& editor = second.shell.controller().jobEditor();
+  ASSERT_EQ(editor.inputFilesArray().size(), 2u);
+  EXPECT_EQ(editor.inputFilesArray()[0].filePath, (root / "data" / "customers.csv").string());
+  EXPECT_EQ(editor.inputFilesArray()[1].filePath, (root / "data" / "orders.csv").string());
+  ASSERT_EQ(editor.inputFilesArray()[1].operations.size(), 3u) << "the pipeline came back";
+  EXPECT_EQ(editor.inputFilesArray()[1].operations[1].textValue(RecordKey::Arg1), "total");
+  EXPECT_EQ(editor.selectedFileIndexes(), IndexSet{1});
+  EXPECT_TRUE(second.shell.mainWindow().isVisible());
+  EXPECT_TRUE(second.other.isVisible());
+  EXPECT_EQ(second.otherPrepared, 1) << "the window prepared itself before it came back";
+  EXPECT_EQ(second.shell.keyWindow(), KeyWindow::PreviousJobs);
+}
+
+TEST(ShellSession, ClosingTheMainWindowLeavesTheOtherWindowsAndIsRememberedAtTheLastClose) {
+  QTemporaryDir folder;
+  const QString settings = folder.filePath("Quarlo.conf");
+  {
+    ApplicationRun first(settings, folder.path().toStdString(), KeyWindow::ClipboardData);
+    first.shell.launch({});
+    first.other.show();
+    first.shell.mainWindow().close();
+    EXPECT_FALSE(first.shell.mainWindow().isVisible());
+    EXPECT_TRUE(first.other.isVisible());
+    first.other.activateWindow();
+    runEventsUntil([&] { return first.shell.keyWindow() == KeyWindow::ClipboardData; }, std::chrono::seconds(2));
+    first.other.close();  // the last window: the state is taken while it is still shown
+    first.defaults.sync();
+  }
+  ApplicationRun second(settings, folder.path().toStdString(), KeyWindow::ClipboardData);
+  EXPECT_EQ(second.defaults.intValue("kLastOpenedWindows", -1), 2);
+  second.shell.launch({});
+  EXPECT_TRUE(second.other.isVisible());
+  EXPECT_FALSE(second.shell.mainWindow().isVisible()) << "the main window was closed";
+  EXPECT_EQ(second.shell.keyWindow(), KeyWindow::ClipboardData);
+}
+
+TEST(ShellSession, PreferencesAreShownSavedAndSeenByTheNextFileAdded) {
+  MainWindowHarness h;
+  PreferencesWindow& preferences = h.shell.preferencesWindow();
+  EXPECT_FALSE(preferences.isVisible());
+  EXPECT_EQ(h.menus.preferences->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+  ASSERT_TRUE(h.menus.preferences->isVisible());
+  h.menus.preferences->trigger();
+  ASSERT_TRUE(preferences.isVisible());
+  EXPECT_EQ(preferences.windowTitle(), "Preferences");
+  EXPECT_EQ(preferences.decodeErrorReplacementTextField->text(), "?");
+  EXPECT_TRUE(preferences.autoSplitButton->isChecked());
+  EXPECT_TRUE(preferences.openOutputFolderAfterCompleteButton->isChecked() ==
+              !h.defaults.boolValue("DontOpenOutputFolderAfterComplete", false));
+  EXPECT_FALSE(preferences.openLastLogFileAfterCompleteButton->isChecked());
+
+  preferences.autoSplitButton->click();
+  EXPECT_TRUE(h.defaults.boolValue("DontAutoSplit", false));
+  preferences.openLastLogFileAfterCompleteButton->click();
+  EXPECT_TRUE(h.defaults.boolValue("OpenLastLogAfterComplete", false));
+
+  preferences.encodeErrorReplacementTextField->setText("*");
+  emit preferences.encodeErrorReplacementTextField->editingFinished();
+  EXPECT_EQ(h.defaults.textValue("EncodeErrorReplacement", ""), "*");
+  preferences.decodeErrorReplacementTextField->clear();
+  preferences.close();
+  EXPECT_EQ(h.defaults.object("DecodeErrorReplacement"), nlohmann::json("")) << "closing stores the empty text";
+
+  h.controller.jobEditor().addInputFiles({fixture("people.csv")}, 0, false, false);
+  EXPECT_EQ(h.files()[0].operations.front().intValue(RecordKey::IntArg1, 0), 32) << "no split for the next file";
+
+  h.menus.preferences->trigger();
+  EXPECT_EQ(preferences.decodeErrorReplacementTextField->text(), "");
+  EXPECT_FALSE(preferences.autoSplitButton->isChecked());
+  EXPECT_TRUE(preferences.openLastLogFileAfterCompleteButton->isChecked());
+}
+
+}  // namespace
+}  // namespace quarlo
