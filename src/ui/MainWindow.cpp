@@ -265,7 +265,7 @@ void MainWindow::buildRightPane() {
   connect(operationsTableView, &QListView::doubleClicked, this, [this] {
     if (controller_) controller_->jobEditor().operationsTableViewDoubleClickOnRow();
   });
-  for (const QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+  for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
     auto* open = new QShortcut(key, operationsTableView, nullptr, nullptr, Qt::WidgetShortcut);
     connect(open, &QShortcut::activated, this, [this] {
       if (controller_) controller_->jobEditor().showOperationWindow();
