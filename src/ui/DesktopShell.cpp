@@ -13,6 +13,7 @@
 #include "model/Localized.h"
 #include "ui/DialogWidgets.h"
 #include "ui/MainWindow.h"
+#include "ui/PreviousJobsWindow.h"
 
 namespace quarlo {
 namespace {
@@ -42,14 +43,22 @@ DesktopShell::DesktopShell(UserDefaults& defaults, MainThreadDispatcher& dispatc
                            std::function<std::filesystem::path()> documentsFolder)
     : defaults_(defaults),
       mainWindow_(std::make_unique<MainWindow>(defaults, menus_)),
-      controller_(std::make_unique<AppDelegate>(*mainWindow_, defaults, dispatcher, std::move(documentsFolder))) {
+      controller_(std::make_unique<AppDelegate>(*mainWindow_, defaults, dispatcher, std::move(documentsFolder))),
+      previousJobsWindow_(std::make_unique<PreviousJobsWindow>(*controller_, [this](SaveJobSheetParent parent) {
+        // The Save Job sheet goes on the window it was asked from.
+        const KeyWindow kind = parent == SaveJobSheetParent::MainWindow ? KeyWindow::Main : KeyWindow::ClipboardData;
+        for (const ShellWindow& shown : windows_)
+          if (shown.kind == kind) return static_cast<QWidget*>(shown.window);
+        return static_cast<QWidget*>(mainWindow_.get());
+      })) {
   mainWindow_->setController(*controller_);
   addWindow(*mainWindow_, KeyWindow::Main, false);
+  addWindow(*previousJobsWindow_, KeyWindow::PreviousJobs, false);
   connectMainWindowCommands();
   connectApplicationCommands();
+  previousJobsWindow_->connectMenuCommands(menus_, [this] { return keyWindow(); });
   // Commands of windows that are not part of the application yet stay out of the menus.
-  for (QAction* pending : {menus_.saveJob, menus_.previousJobs, menus_.preferences, menus_.undo, menus_.redo,
-                           menus_.clipboardDataWindow, menus_.previousJobsWindow}) {
+  for (QAction* pending : {menus_.preferences, menus_.undo, menus_.redo, menus_.clipboardDataWindow}) {
     pending->setVisible(false);
   }
   connect(&menus_, &ApplicationMenus::aboutToShowMenu, this, &DesktopShell::validateMenuItems);
@@ -123,6 +132,9 @@ void DesktopShell::bringToFront(QMainWindow& window) {
 }
 
 void DesktopShell::launch(const std::vector<std::string>& commandLineFiles) {
+  PreviousJobs& previousJobs = controller_->previousJobs();
+  previousJobs.setupDatabase();
+  previousJobs.updatePreviousJobsWindowTables();
   JobEditor& editor = controller_->jobEditor();
   editor.loadLastOpenedFiles();
   if (!commandLineFiles.empty()) {
@@ -176,6 +188,7 @@ void DesktopShell::validateMenuItems() {
   menus_.saveJob->setEnabled(rule(MenuCommand::SaveJob));
   menus_.clearLog->setEnabled(rule(MenuCommand::ClearLog));
   menus_.deleteOperation->setEnabled(key == KeyWindow::Main && mainWindow_->deleteOperationButton->isEnabled());
+  previousJobsWindow_->validateMenuItems();
 }
 
 bool DesktopShell::isLastShownWindow(const QObject* window) const {

@@ -23,6 +23,7 @@ class QMainWindow;
 namespace quarlo {
 
 class MainWindow;
+class PreviousJobsWindow;
 
 class DesktopShell : public QObject {
   Q_OBJECT
@@ -39,7 +40,7 @@ class DesktopShell : public QObject {
   AppDelegate& controller() { return *controller_; }
   ApplicationMenus& menus() { return menus_; }
 
-  /// The launch sequence: the remembered files restored, then `commandLineFiles` added after
+  /// The launch sequence: the job store set up and the previous jobs listed, the remembered files restored, then `commandLineFiles` added after
   /// them and selected; without those, the remembered selection, else the help box; then the
   /// windows are shown.
   void launch(const std::vector<std::string>& commandLineFiles);
@@ -80,6 +81,7 @@ class DesktopShell : public QObject {
   ApplicationMenus menus_;
   std::unique_ptr<MainWindow> mainWindow_;
   std::unique_ptr<AppDelegate> controller_;
+  std::unique_ptr<PreviousJobsWindow> previousJobsWindow_;
   std::vector<ShellWindow> windows_;
   KeyWindow lastActivated_ = KeyWindow::None;
   bool stateStored_ = false;
