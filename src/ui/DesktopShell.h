@@ -37,6 +37,7 @@ class DesktopShell : public QObject {
   DesktopShell& operator=(const DesktopShell&) = delete;
 
   MainWindow& mainWindow() { return *mainWindow_; }
+  PreviousJobsWindow& previousJobsWindow() { return *previousJobsWindow_; }
   AppDelegate& controller() { return *controller_; }
   ApplicationMenus& menus() { return menus_; }
 
