@@ -165,8 +165,8 @@ void PreviousJobsWindow::reportFileSelection() {
 }
 
 void PreviousJobsWindow::showAlert(std::optional<std::string> message, std::optional<std::string> text) {
+  // At launch the window is not shown yet; the alert then stands on its own.
   QMessageBox box(isVisible() ? this : nullptr);
-  box.setWindowTitle(tr8("Previous Jobs"));
   if (message) box.setText(qstr(*message));
   if (text) box.setInformativeText(qstr(*text));
   box.exec();
