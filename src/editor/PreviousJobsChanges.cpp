@@ -80,6 +80,9 @@ void PreviousJobs::previousJobFileWindowRestoreOperationsButtonPressed() {
     for (const OperationRecord& record : records) clipboard_->performClipboardDataOperation(record);
     return;
   }
+  // A run reads the input files' pipelines as it reaches each file; they stay as they are
+  // until it ends (the button is disabled meanwhile, and this holds for any other way in).
+  if (context_.runningJob.load()) return;
   if (context_.inputFilesArray.empty()) {
     view().showAlertInWindow(localized("No input files to restore file settings to."), std::nullopt);
     return;

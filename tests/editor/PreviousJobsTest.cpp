@@ -321,13 +321,19 @@ TEST_F(PreviousJobsTest, RestoringGivesEverySelectedFileItsOwnCopyOfTheOperation
 }
 
 TEST_F(PreviousJobsTest, RestoreIsDisabledWhileAJobRuns) {
-  addFiles({"a.csv"});
+  addFiles({"a.csv", "b.csv"});
+  addSkipLine(0, "total");
   saveFromMainWindow("Monthly");
   selectJob("Monthly");
+  jobs().filesTableSelectionDidChange(IndexSet{0});
   EXPECT_TRUE(view.restoreEnabled);
   h.delegate.context().runningJob = true;
   jobs().updateRestoreButton();
   EXPECT_FALSE(view.restoreEnabled);
+  h.editor().selectFiles(IndexSet{1});
+  const std::vector<OperationRecord> before = h.files()[1].operations;
+  jobs().previousJobFileWindowRestoreOperationsButtonPressed();
+  EXPECT_EQ(h.files()[1].operations, before) << "the run's pipelines stay as they are";
   h.delegate.context().runningJob = false;
   jobs().updateRestoreButton();
   EXPECT_TRUE(view.restoreEnabled);
