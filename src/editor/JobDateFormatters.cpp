@@ -1,3 +1,4 @@
+// Reading saved dates with the database pattern and writing them in the short styles.
 #include "editor/JobDateFormatters.h"
 
 namespace quarlo {

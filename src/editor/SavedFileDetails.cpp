@@ -1,3 +1,4 @@
+// The details text of a saved file.
 #include "editor/SavedFileDetails.h"
 
 #include "editor/OperationLabels.h"

@@ -1,3 +1,4 @@
+// The Save Job sheet's widgets.
 #include "ui/SaveJobSheet.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The saved-file sheet's widgets.
 #include "ui/SavedFileSheet.h"
 
 #include <QDialogButtonBox>
