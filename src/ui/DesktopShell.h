@@ -41,9 +41,9 @@ class DesktopShell : public QObject {
   AppDelegate& controller() { return *controller_; }
   ApplicationMenus& menus() { return menus_; }
 
-  /// The launch sequence: the job store set up and the previous jobs listed, the remembered files restored, then `commandLineFiles` added after
-  /// them and selected; without those, the remembered selection, else the help box; then the
-  /// windows are shown.
+  /// The launch sequence: the job store set up and the previous jobs listed; the remembered
+  /// files restored, then `commandLineFiles` added after them and selected; without those, the
+  /// remembered selection, else the help box; then the windows are shown.
   void launch(const std::vector<std::string>& commandLineFiles);
   /// File > Quit: the state is taken while the windows are still shown, then the application
   /// quits.
