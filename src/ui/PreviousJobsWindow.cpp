@@ -68,7 +68,6 @@ PreviousJobsWindow::PreviousJobsWindow(AppDelegate& controller, std::function<QW
   previousJobsWindowSearchTypeButton->setAccessibleName(tr8("Search Type"));
   previousJobsWindowJobsSearchField = new QLineEdit(central);
   previousJobsWindowJobsSearchField->setPlaceholderText(tr8("Job name"));
-  previousJobsWindowJobsSearchField->setClearButtonEnabled(true);
   previousJobsWindowJobsSearchField->setAccessibleName(tr8("Search"));
   auto* searchLabel = new QLabel(tr8("&Search:"), central);
   searchLabel->setBuddy(previousJobsWindowJobsSearchField);
