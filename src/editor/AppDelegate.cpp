@@ -1,16 +1,19 @@
 // Composition of the main window's controller and its menu rules.
 #include "editor/AppDelegate.h"
 
+#include "model/DataFolder.h"
+
 namespace quarlo {
 
 AppDelegate::AppDelegate(MainWindowView& view, UserDefaults& defaults, MainThreadDispatcher& dispatcher,
                          std::function<std::filesystem::path()> documentsFolder)
-    : context_(std::move(documentsFolder)),
+    : context_(documentsFolder),
       jobEditor_(context_, view, defaults, previewPanel_),
       previewPanel_(context_, view, defaults, jobEditor_),
       runControl_(context_, view, defaults, jobEditor_, previewPanel_),
       handedOverFiles_(context_, jobEditor_),
-      preferences_(defaults) {
+      preferences_(defaults),
+      previousJobs_(context_, jobEditor_, defaults, documentsFolder ? documentsFolder() : applicationDataFolder()) {
   context_.dispatcher = &dispatcher;
   context_.userDefaults = &defaults;
   context_.prepLog.setReloadLogTableView(&dispatcher, [&view] { view.reloadLogTable(); });

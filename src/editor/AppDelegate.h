@@ -13,6 +13,7 @@
 #include "editor/MainWindowView.h"
 #include "editor/Preferences.h"
 #include "editor/PreviewPanel.h"
+#include "editor/PreviousJobs.h"
 #include "editor/RunControl.h"
 #include "engine/PrepContext.h"
 #include "model/MainThreadDispatcher.h"
@@ -41,6 +42,7 @@ class AppDelegate {
   RunControl& runControl() { return runControl_; }
   HandedOverFiles& handedOverFiles() { return handedOverFiles_; }
   Preferences& preferences() { return preferences_; }
+  PreviousJobs& previousJobs() { return previousJobs_; }
 
   /// Whether `command` is enabled. While a job runs, nothing that changes the input files
   /// list, starts a run, saves the job or clears its log is, because the run reads the
@@ -54,6 +56,7 @@ class AppDelegate {
   RunControl runControl_;
   HandedOverFiles handedOverFiles_;
   Preferences preferences_;
+  PreviousJobs previousJobs_;
 };
 
 }  // namespace quarlo

@@ -111,6 +111,9 @@ class JobEditor {
   /// of input file `index`; nothing for an index outside the list.
   void addOperation(std::int64_t code, std::int64_t index);
   void deleteOperationButtonClicked();
+  /// Gives every selected input file its own copy of `operations` as its pipeline (a saved
+  /// job's records), then shows and previews the selection again.
+  void restoreOperations(const std::vector<OperationRecord>& operations);
   /// The user changed the selection of the operations table.
   void operationsTableSelectionDidChange(const IndexSet& rows);
   void updateUIAfterOperationTableViewSelectionDidChange();

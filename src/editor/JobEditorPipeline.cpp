@@ -133,6 +133,15 @@ void JobEditor::deleteOperationButtonClicked() {
   showStatus(operationsDeletedStatusText(static_cast<std::int64_t>(deleted), 1));
 }
 
+void JobEditor::restoreOperations(const std::vector<OperationRecord>& operations) {
+  for (std::uint64_t index : selectedFiles_.indexes()) {
+    if (index < context_.inputFilesArray.size()) context_.inputFilesArray[index].operations = operations;
+  }
+  // The operations table, the shared list of several selected files and the preview all
+  // follow the new pipelines.
+  updateRightSide();
+}
+
 void JobEditor::operationsTableSelectionDidChange(const IndexSet& rows) {
   selectedOperations_ = rows;
   updateUIAfterOperationTableViewSelectionDidChange();

@@ -16,6 +16,7 @@
 #include "ui/DialogWidgets.h"
 #include "ui/MainWindow.h"
 #include "ui/PreferencesWindow.h"
+#include "ui/PreviousJobsWindow.h"
 
 namespace quarlo {
 namespace {
@@ -35,16 +36,24 @@ DesktopShell::DesktopShell(UserDefaults& defaults, MainThreadDispatcher& dispatc
     : defaults_(defaults),
       mainWindow_(std::make_unique<MainWindow>(defaults, menus_)),
       controller_(std::make_unique<AppDelegate>(*mainWindow_, defaults, dispatcher, std::move(documentsFolder))),
-      preferencesWindow_(std::make_unique<PreferencesWindow>(controller_->preferences())) {
+      preferencesWindow_(std::make_unique<PreferencesWindow>(controller_->preferences())),
+      previousJobsWindow_(std::make_unique<PreviousJobsWindow>(*controller_, [this](SaveJobSheetParent parent) {
+        // The Save Job sheet goes on the window it was asked from.
+        const KeyWindow kind = parent == SaveJobSheetParent::MainWindow ? KeyWindow::Main : KeyWindow::ClipboardData;
+        for (const ShellWindow& shown : windows_)
+          if (shown.kind == kind) return static_cast<QWidget*>(shown.window);
+        return static_cast<QWidget*>(mainWindow_.get());
+      })) {
   mainWindow_->setController(*controller_);
   addWindow(*mainWindow_, KeyWindow::Main, false);
   addWindow(*preferencesWindow_, KeyWindow::Preferences, false);
+  addWindow(*previousJobsWindow_, KeyWindow::PreviousJobs, false);
   connectMainWindowCommands();
   connectApplicationCommands();
   preferencesWindow_->connectMenuCommands(menus_);
+  previousJobsWindow_->connectMenuCommands(menus_, [this] { return keyWindow(); });
   // Commands of windows that are not part of the application yet stay out of the menus.
-  for (QAction* pending : {menus_.saveJob, menus_.previousJobs, menus_.undo, menus_.redo,
-                           menus_.clipboardDataWindow, menus_.previousJobsWindow}) {
+  for (QAction* pending : {menus_.undo, menus_.redo, menus_.clipboardDataWindow}) {
     pending->setVisible(false);
   }
   connect(&menus_, &ApplicationMenus::aboutToShowMenu, this, &DesktopShell::validateMenuItems);
@@ -118,6 +127,9 @@ void DesktopShell::bringToFront(QMainWindow& window) {
 }
 
 void DesktopShell::launch(const std::vector<std::string>& commandLineFiles) {
+  PreviousJobs& previousJobs = controller_->previousJobs();
+  previousJobs.setupDatabase();
+  previousJobs.updatePreviousJobsWindowTables();
   JobEditor& editor = controller_->jobEditor();
   editor.loadLastOpenedFiles();
   if (!commandLineFiles.empty()) {
@@ -198,6 +210,7 @@ void DesktopShell::validateMenuItems() {
   menus_.saveJob->setEnabled(rule(MenuCommand::SaveJob));
   menus_.clearLog->setEnabled(rule(MenuCommand::ClearLog));
   menus_.deleteOperation->setEnabled(key == KeyWindow::Main && mainWindow_->deleteOperationButton->isEnabled());
+  previousJobsWindow_->validateMenuItems();
 }
 
 bool DesktopShell::isLastShownWindow(const QObject* window) const {

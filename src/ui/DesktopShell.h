@@ -24,6 +24,7 @@ namespace quarlo {
 
 class MainWindow;
 class PreferencesWindow;
+class PreviousJobsWindow;
 
 class DesktopShell : public QObject {
   Q_OBJECT
@@ -37,14 +38,16 @@ class DesktopShell : public QObject {
   DesktopShell& operator=(const DesktopShell&) = delete;
 
   MainWindow& mainWindow() { return *mainWindow_; }
+  PreviousJobsWindow& previousJobsWindow() { return *previousJobsWindow_; }
   AppDelegate& controller() { return *controller_; }
   PreferencesWindow& preferencesWindow() { return *preferencesWindow_; }
   ApplicationMenus& menus() { return menus_; }
 
-  /// The launch sequence: the remembered files restored, then `commandLineFiles` added after
-  /// them and selected; without those, the remembered selection, else the help box; then the
-  /// windows that were shown at the last termination come back, the key one in front (the
-  /// main window when none of them was key, or none was shown).
+  /// The launch sequence: the job store set up and the previous jobs listed; the remembered
+  /// files restored, then `commandLineFiles` added after them and selected; without those, the
+  /// remembered selection, else the help box; then the windows that were shown at the last
+  /// termination come back, the key one in front (the main window when none of them was key,
+  /// or none was shown).
   void launch(const std::vector<std::string>& commandLineFiles);
   /// File > Quit: the state is taken while the windows are still shown, then the application
   /// quits.
@@ -91,6 +94,7 @@ class DesktopShell : public QObject {
   std::unique_ptr<MainWindow> mainWindow_;
   std::unique_ptr<AppDelegate> controller_;
   std::unique_ptr<PreferencesWindow> preferencesWindow_;
+  std::unique_ptr<PreviousJobsWindow> previousJobsWindow_;
   std::vector<ShellWindow> windows_;
   KeyWindow lastActivated_ = KeyWindow::None;
   bool stateStored_ = false;
