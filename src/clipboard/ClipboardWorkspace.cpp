@@ -53,7 +53,7 @@ void ClipboardWorkspace::refreshDataFromClipboard() {
       resetClipboardDataFocusAndSelection();
       updateClipboardDataWindowTextColumns(false);
       setToolbarItemsEnabled(false);
-      showStatus(localized("Refreshed from macOS Clipboard."), false);
+      showStatus(localized("Refreshed from clipboard."), false);
     }
   }
   resizeClipboardTableViewColumns();

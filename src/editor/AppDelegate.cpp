@@ -8,7 +8,8 @@ AppDelegate::AppDelegate(MainWindowView& view, UserDefaults& defaults, MainThrea
     : context_(std::move(documentsFolder)),
       jobEditor_(context_, view, defaults, previewPanel_),
       previewPanel_(context_, view, defaults, jobEditor_),
-      runControl_(context_, view, defaults, jobEditor_, previewPanel_) {
+      runControl_(context_, view, defaults, jobEditor_, previewPanel_),
+      clipboardData_(defaults) {
   context_.dispatcher = &dispatcher;
   context_.userDefaults = &defaults;
   context_.prepLog.setReloadLogTableView(&dispatcher, [&view] { view.reloadLogTable(); });

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "clipboard/ClipboardDataController.h"
 #include "editor/JobEditor.h"
 #include "editor/MainWindowView.h"
 #include "editor/PreviewPanel.h"
@@ -37,6 +38,7 @@ class AppDelegate {
   JobEditor& jobEditor() { return jobEditor_; }
   PreviewPanel& previewPanel() { return previewPanel_; }
   RunControl& runControl() { return runControl_; }
+  ClipboardDataController& clipboardData() { return clipboardData_; }
 
   /// Whether `command` is enabled. While a job runs, nothing that changes the input files
   /// list, starts a run, saves the job or clears its log is, because the run reads the
@@ -48,6 +50,7 @@ class AppDelegate {
   JobEditor jobEditor_;
   PreviewPanel previewPanel_;
   RunControl runControl_;
+  ClipboardDataController clipboardData_;
 };
 
 }  // namespace quarlo

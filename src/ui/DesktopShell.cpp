@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "model/Localized.h"
+#include "ui/ClipboardDataWindow.h"
 #include "ui/DialogWidgets.h"
 #include "ui/MainWindow.h"
 
@@ -42,18 +43,23 @@ DesktopShell::DesktopShell(UserDefaults& defaults, MainThreadDispatcher& dispatc
                            std::function<std::filesystem::path()> documentsFolder)
     : defaults_(defaults),
       mainWindow_(std::make_unique<MainWindow>(defaults, menus_)),
-      controller_(std::make_unique<AppDelegate>(*mainWindow_, defaults, dispatcher, std::move(documentsFolder))) {
+      controller_(std::make_unique<AppDelegate>(*mainWindow_, defaults, dispatcher, std::move(documentsFolder))),
+      clipboardDataWindow_(std::make_unique<ClipboardDataWindow>(controller_->clipboardData(), menus_)) {
   mainWindow_->setController(*controller_);
   addWindow(*mainWindow_, KeyWindow::Main, false);
+  addWindow(*clipboardDataWindow_, KeyWindow::ClipboardData, true,
+            [this] { controller_->clipboardData().prepareToReopen(); });
+  clipboardDataWindow_->connectMenuCommands();
   connectMainWindowCommands();
   connectApplicationCommands();
   // Commands of windows that are not part of the application yet stay out of the menus.
-  for (QAction* pending : {menus_.saveJob, menus_.previousJobs, menus_.preferences, menus_.undo, menus_.redo,
-                           menus_.clipboardDataWindow, menus_.previousJobsWindow}) {
+  for (QAction* pending : {menus_.saveJob, menus_.previousJobs, menus_.preferences, menus_.previousJobsWindow,
+                           menus_.trim, menus_.replace, menus_.fill}) {
     pending->setVisible(false);
   }
   connect(&menus_, &ApplicationMenus::aboutToShowMenu, this, &DesktopShell::validateMenuItems);
   connect(mainWindow_.get(), &MainWindow::commandStatesChanged, this, &DesktopShell::validateMenuItems);
+  connect(clipboardDataWindow_.get(), &ClipboardDataWindow::commandStatesChanged, this, &DesktopShell::validateMenuItems);
   validateMenuItems();
 }
 
@@ -176,6 +182,7 @@ void DesktopShell::validateMenuItems() {
   menus_.saveJob->setEnabled(rule(MenuCommand::SaveJob));
   menus_.clearLog->setEnabled(rule(MenuCommand::ClearLog));
   menus_.deleteOperation->setEnabled(key == KeyWindow::Main && mainWindow_->deleteOperationButton->isEnabled());
+  clipboardDataWindow_->validateMenuItems(key);
 }
 
 bool DesktopShell::isLastShownWindow(const QObject* window) const {

@@ -22,6 +22,7 @@ class QMainWindow;
 
 namespace quarlo {
 
+class ClipboardDataWindow;
 class MainWindow;
 
 class DesktopShell : public QObject {
@@ -36,6 +37,7 @@ class DesktopShell : public QObject {
   DesktopShell& operator=(const DesktopShell&) = delete;
 
   MainWindow& mainWindow() { return *mainWindow_; }
+  ClipboardDataWindow& clipboardDataWindow() { return *clipboardDataWindow_; }
   AppDelegate& controller() { return *controller_; }
   ApplicationMenus& menus() { return menus_; }
 
@@ -80,6 +82,7 @@ class DesktopShell : public QObject {
   ApplicationMenus menus_;
   std::unique_ptr<MainWindow> mainWindow_;
   std::unique_ptr<AppDelegate> controller_;
+  std::unique_ptr<ClipboardDataWindow> clipboardDataWindow_;
   std::vector<ShellWindow> windows_;
   KeyWindow lastActivated_ = KeyWindow::None;
   bool stateStored_ = false;

@@ -39,7 +39,7 @@ TEST(ClipboardRefresh, LoadsTheWholeTextIntoOneCell) {
   EXPECT_EQ(ws.displayMode(), Mode::kText);
   EXPECT_EQ(window.view.title, "Clipboard Data - 1 line, 1 column (5 characters total)");
   EXPECT_EQ(window.view.text, "a,b\nc");
-  EXPECT_EQ(window.status.text, "Refreshed from macOS Clipboard.");
+  EXPECT_EQ(window.status.text, "Refreshed from clipboard.");
   EXPECT_FALSE(window.status.isError);
   EXPECT_FALSE(ws.toolbarItemsEnabled());
   EXPECT_TRUE(ws.selected2DIndexSet().isEmpty());
