@@ -20,6 +20,9 @@ QColor ClipboardGridDelegate::selectionColour(bool gridHasFocus) {
 void ClipboardGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   QStyleOptionViewItem cell = option;
   initStyleOption(&cell, index);
+  // Only the workspace's selection is shown: not the style's hover, current-cell or
+  // selection highlights, which would read as a selection the grid does not hold.
+  cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
   if (index.column() > 0) {
     const auto row = static_cast<std::uint64_t>(index.row());
     if (workspace_.selected2DIndexSet().containsRowIndex(row, ClipboardGridModel::gridColumn(index.column()))) {

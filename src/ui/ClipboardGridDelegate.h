@@ -1,7 +1,8 @@
 // How a position of the clipboard grid is painted before its text: filled with the selection
 // colour when the workspace's selection holds it (the table's own selection is off), with
 // 50 % grey when the row has no cell there, and left to the row's alternating colour
-// otherwise. Line numbers are never filled. All cell painting is decided here.
+// otherwise. Line numbers are never filled. All cell painting is decided here; the style's
+// own highlights (hover, current cell) are not drawn.
 #pragma once
 
 #include <QStyledItemDelegate>
