@@ -2,7 +2,6 @@
 #include "ui/ClipboardGridView.h"
 
 #include <QHeaderView>
-#include <QScrollBar>
 
 #include "model/Localized.h"
 #include "ui/ClipboardGridDelegate.h"
@@ -47,12 +46,8 @@ void ClipboardGridView::showColumns(std::size_t count) {
 }
 
 void ClipboardGridView::reload() {
-  const int top = verticalScrollBar()->value();
-  const int left = horizontalScrollBar()->value();
   model_->reload();
-  sizeLineNumberColumn();
-  verticalScrollBar()->setValue(top);
-  horizontalScrollBar()->setValue(left);
+  sizeLineNumberColumn();  // a reset header gives every section the default width
 }
 
 void ClipboardGridView::focusInEvent(QFocusEvent* event) {

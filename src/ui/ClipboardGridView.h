@@ -21,7 +21,7 @@ class ClipboardGridView : public QTableView {
   ClipboardGridModel* gridModel() const { return model_; }
   /// Rebuilds the data columns: `count` of them.
   void showColumns(std::size_t count);
-  /// Reads every row again, keeping the place scrolled to as far as the rows still reach.
+  /// Reads every row again; the place scrolled to stays as far as the rows still reach.
   void reload();
 
  protected:

@@ -12,6 +12,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -187,6 +188,27 @@ TEST_F(ClipboardWindowFixture, TheGridPaintsTheWorkspacesSelectionAndGreysPositi
       EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className() << " without a name: " << control->objectName().toStdString() << " in " << control->parent()->metaObject()->className();
     }
   }
+}
+
+TEST_F(ClipboardWindowFixture, TheGridKeepsItsPlaceAcrossAnOperationAndItsUndo) {
+  openWindow();
+  QString lines;
+  for (int line = 1; line <= 2000; ++line) lines += QStringLiteral("%1,x\n").arg(line);
+  refreshFrom(lines);
+  split("\\n", ",", false);
+  QScrollBar* scroll = w.tableView->verticalScrollBar();
+  QCoreApplication::processEvents();
+  scroll->setValue(scroll->maximum() / 2);
+  const int place = scroll->value();
+  ASSERT_GT(place, 0);
+  h.menus.performGridOperation(op::AddColumnToRight)->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(scroll->value(), place);
+  EXPECT_EQ(w.tableView->model()->columnCount(), 4);
+  h.menus.undo->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(scroll->value(), place);
+  EXPECT_EQ(w.tableView->model()->columnCount(), 3);
 }
 
 }  // namespace
