@@ -103,7 +103,6 @@ void ClipboardDataWindow::buildDisplay() {
   helpColours.setColor(QPalette::Window, QColor(201, 219, 210));
   helpColours.setColor(QPalette::WindowText, Qt::black);
   helpBox->setPalette(helpColours);
-  helpBox->setAccessibleName(tr8("Help"));
   textView = new ClipboardTextView(display);
   tableView = new ClipboardGridView(controller_.workspace(), display);
   display->addWidget(helpBox);
@@ -121,7 +120,7 @@ void ClipboardDataWindow::buildStatusLine() {
   auto* layout = new QHBoxLayout(bar);
   layout->setContentsMargins(0, 0, 0, 0);
   statusLabel = new QLabel(bar);
-  statusLabel->setAccessibleName(tr8("Status"));
+  statusLabel->setAccessibleDescription(tr8("Status"));  // its name is the message it shows
   clearStatusLabelButton = new QToolButton(bar);
   clearStatusLabelButton->setText(QStringLiteral("\u2715"));
   clearStatusLabelButton->setToolTip(tr8("Clear"));
