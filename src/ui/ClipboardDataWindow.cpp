@@ -269,7 +269,9 @@ void ClipboardDataWindow::showStatus(std::string_view text, bool isError) {
 }
 
 void ClipboardDataWindow::showGrid(bool grid) {
-  display->setCurrentWidget(grid ? static_cast<QWidget*>(tableView) : textView);
+  QWidget* shown = grid ? static_cast<QWidget*>(tableView) : textView;
+  display->setCurrentWidget(shown);
+  shown->setFocus();  // the keys scroll, and later move in, what was just shown
 }
 
 void ClipboardDataWindow::refitColumns(std::size_t columnCount) { tableView->showColumns(columnCount); }
