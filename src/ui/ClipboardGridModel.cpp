@@ -1,6 +1,8 @@
 // Serving the clipboard grid to its table view.
 #include "ui/ClipboardGridModel.h"
 
+#include "ui/ShownText.h"
+
 namespace quarlo {
 
 ClipboardGridModel::ClipboardGridModel(const ClipboardWorkspace& workspace, QObject* parent)
@@ -28,7 +30,7 @@ QVariant ClipboardGridModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole) return {};
   if (!isCell(index.row(), index.column())) return QString();
   const std::string& cell = workspace_.clipboardDataArray()[static_cast<std::size_t>(index.row())][gridColumn(index.column())];
-  return QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
+  return shownText(cell);
 }
 
 QVariant ClipboardGridModel::headerData(int section, Qt::Orientation orientation, int role) const {

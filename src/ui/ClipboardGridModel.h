@@ -1,7 +1,8 @@
 // The clipboard grid as a table model: the line-number column first, then one column per
 // data column the window shows. Every cell is read from the workspace's grid when the view
 // asks for it, so a grid of a million rows costs the view nothing until it is drawn, and
-// nothing is copied when it is redrawn. Positions beyond the end of a row read as empty.
+// nothing is copied when it is redrawn. Positions beyond the end of a row read as empty; a
+// huge cell is shown cut (ShownText.h).
 #pragma once
 
 #include <cstddef>

@@ -9,6 +9,7 @@
 
 #include "model/Localized.h"
 #include "ui/DialogWidgets.h"
+#include "ui/ShownText.h"
 
 namespace quarlo {
 
@@ -21,11 +22,7 @@ QVariant ClipboardTextModel::data(const QModelIndex& index, int role) const {
   const auto line = static_cast<std::size_t>(index.row());
   const std::size_t start = lineStarts_[line];
   const std::size_t end = line + 1 < lineStarts_.size() ? lineStarts_[line + 1] - 1 : text_.size();
-  std::size_t length = end - start;
-  if (length <= kMaxShownLineBytes) return QString::fromUtf8(text_.data() + start, static_cast<qsizetype>(length));
-  length = kMaxShownLineBytes;
-  while (length > 0 && (static_cast<unsigned char>(text_[start + length]) & 0xC0) == 0x80) --length;  // whole characters
-  return QString::fromUtf8(text_.data() + start, static_cast<qsizetype>(length)) + QChar(0x2026);
+  return shownText(std::string_view(text_).substr(start, end - start));
 }
 
 void ClipboardTextModel::setText(std::string_view text) {
@@ -38,7 +35,7 @@ void ClipboardTextModel::setText(std::string_view text) {
     lineStarts_.push_back(start);
     const void* feed = std::memchr(text_.data() + start, '\n', text_.size() - start);
     const std::size_t end = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - text_.data()) : text_.size();
-    longestShownLine_ = std::max(longestShownLine_, std::min(end - start, kMaxShownLineBytes + 1));
+    longestShownLine_ = std::max(longestShownLine_, std::min(end - start, kMaxShownBytes + 1));
     if (feed == nullptr) break;
     start = end + 1;
   }

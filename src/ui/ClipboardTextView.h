@@ -2,8 +2,7 @@
 // characters shown as pictures, in a monospace font, read-only. It lists the text's lines on
 // demand from one copy of the text and an index of where each line starts, so a text of a
 // million lines is shown at once (a text document lays out every line first, which takes
-// seconds). A line longer than a screen can usefully show is cut after kMaxShownLineBytes
-// bytes and ends in an ellipsis.
+// seconds). A very long line is shown cut (ShownText.h).
 #pragma once
 
 #include <cstddef>
@@ -18,8 +17,6 @@ namespace quarlo {
 
 class ClipboardTextModel : public QAbstractTableModel {
  public:
-  static constexpr std::size_t kMaxShownLineBytes = 10000;
-
   using QAbstractTableModel::QAbstractTableModel;
 
   int rowCount(const QModelIndex& parent = {}) const override;
