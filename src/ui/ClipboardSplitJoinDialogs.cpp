@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QLineEdit>
 
 #include "model/Localized.h"
 #include "model/OperationCode.h"
@@ -24,6 +25,13 @@ QComboBox* separatorBox(QFormLayout* form, const char* label, bool lineSeparator
   box->setAccessibleName(qstr(localized(label)));
   form->addRow(qstr(localized(label)) + QLatin1Char(':'), box);
   return box;
+}
+
+// The sheet opens with the keyboard in `box` and its text selected, so that typing replaces
+// the remembered separator (the Done and Cancel buttons come first in the dialog's own order).
+void startTypingIn(QComboBox* box) {
+  box->setFocus(Qt::OtherFocusReason);
+  box->lineEdit()->selectAll();
 }
 
 }  // namespace
@@ -50,6 +58,13 @@ void ClipboardSplitDialog::showForm() {
   setComboText(lineSeparatorComboBox, form_.lineSeparator);
   setComboText(columnSeparatorComboBox, form_.columnSeparator);
   removeQuotesCheckbox->setChecked(form_.removeQuotes);
+  if (form_.splitClipboardIntoLines) {
+    startTypingIn(lineSeparatorComboBox);
+  } else if (form_.splitLinesIntoColumns) {
+    startTypingIn(columnSeparatorComboBox);
+  } else {
+    splitClipboardIntoLinesCheckbox->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void ClipboardSplitDialog::readForm() {
@@ -72,6 +87,7 @@ void ClipboardJoinDialog::showForm() {
   setComboText(lineSeparatorComboBox, form_.lineSeparator);
   setComboText(columnSeparatorComboBox, form_.columnSeparator);
   addQuotesCheckbox->setChecked(form_.addQuotes);
+  startTypingIn(lineSeparatorComboBox);
 }
 
 void ClipboardJoinDialog::readForm() {

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -136,6 +137,30 @@ TEST_F(ClipboardWindowFixture, TakesTheClipboardThroughSplitMergeUndoAndJoinBack
   EXPECT_EQ(w.display->currentWidget(), static_cast<QWidget*>(w.textView));
   EXPECT_EQ(w.textView->model()->index(1, 0).data().toString(), QString::fromUtf8("Smith, J & Lee\u30FBOslo & Rome"))
       << "the tab shown as its picture";
+}
+
+TEST_F(ClipboardWindowFixture, TheSheetsOpenReadyToTypeOverTheirRememberedSeparators) {
+  openWindow();
+  refreshFrom("a;b|c;d");
+  split("\\n", ";", false);
+  const auto typeInSheet = [](const char* keys) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClicks(focus, QString::fromUtf8(keys));
+  };
+  h.menus.split->trigger();
+  ASSERT_TRUE(runEventsUntil([this] { return w.splitDialog->isActiveWindow(); }));
+  typeInSheet("|");
+  w.splitDialog->doneButton()->click();
+  EXPECT_EQ(w.windowTitle().toStdString(), "Clipboard Data - 2 lines, 2 columns (7 characters total)")
+      << "the typed line separator replaced the remembered one";
+  EXPECT_EQ(cellText(w, 1, 1), "c");
+
+  h.menus.join->trigger();
+  ASSERT_TRUE(runEventsUntil([this] { return w.joinDialog->isActiveWindow(); }));
+  typeInSheet("+");
+  w.joinDialog->doneButton()->click();
+  EXPECT_EQ(clipboardText(), "ab+cd");
 }
 
 TEST_F(ClipboardWindowFixture, UndoIsTheGridsOnlyWhileItsWindowIsKey) {
