@@ -13,7 +13,11 @@ AppDelegate::AppDelegate(MainWindowView& view, UserDefaults& defaults, MainThrea
       runControl_(context_, view, defaults, jobEditor_, previewPanel_),
       handedOverFiles_(context_, jobEditor_),
       preferences_(defaults),
-      previousJobs_(context_, jobEditor_, defaults, documentsFolder ? documentsFolder() : applicationDataFolder()) {
+      previousJobs_(context_, jobEditor_, defaults, documentsFolder ? documentsFolder() : applicationDataFolder()),
+      clipboardData_(defaults) {
+  // Save Job from the clipboard data window saves its grid operations, and a restored
+  // clipboard job is performed on its grid.
+  previousJobs_.setClipboardWorkspace(&clipboardData_.workspace());
   context_.dispatcher = &dispatcher;
   context_.userDefaults = &defaults;
   context_.prepLog.setReloadLogTableView(&dispatcher, [&view] { view.reloadLogTable(); });

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "clipboard/ClipboardDataController.h"
 #include "editor/HandedOverFiles.h"
 #include "editor/JobEditor.h"
 #include "editor/MainWindowView.h"
@@ -43,6 +44,7 @@ class AppDelegate {
   HandedOverFiles& handedOverFiles() { return handedOverFiles_; }
   Preferences& preferences() { return preferences_; }
   PreviousJobs& previousJobs() { return previousJobs_; }
+  ClipboardDataController& clipboardData() { return clipboardData_; }
 
   /// Whether `command` is enabled. While a job runs, nothing that changes the input files
   /// list, starts a run, saves the job or clears its log is, because the run reads the
@@ -57,6 +59,7 @@ class AppDelegate {
   HandedOverFiles handedOverFiles_;
   Preferences preferences_;
   PreviousJobs previousJobs_;
+  ClipboardDataController clipboardData_;
 };
 
 }  // namespace quarlo

@@ -76,7 +76,18 @@ std::string stringByReplacingControlCharactersFromString(std::string_view text,
                                                          std::string_view lineSeparator) {
   std::string out;
   out.reserve(text.size() + text.size() / 8);
+  // Bytes shown as they are (all but the controls other than line feed, and the separator's
+  // first byte) are copied a run at a time: a clipboard text can be a hundred megabytes.
+  const auto shownAsIs = [&lineSeparator](unsigned char c) {
+    return ((c >= 0x20 && c != 0x7F) || c == '\n') &&
+           (lineSeparator.empty() || c != static_cast<unsigned char>(lineSeparator.front()));
+  };
   for (std::size_t i = 0; i < text.size();) {
+    std::size_t run = i;
+    while (run < text.size() && shownAsIs(static_cast<unsigned char>(text[run]))) ++run;
+    out.append(text, i, run - i);
+    i = run;
+    if (i == text.size()) break;
     if (!lineSeparator.empty() && text.compare(i, lineSeparator.size(), lineSeparator) == 0) {
       out.push_back('\n');
       i += lineSeparator.size();

@@ -13,6 +13,7 @@
 #include "editor/MainWindowDefaults.h"
 #include "editor/WindowSession.h"
 #include "model/Localized.h"
+#include "ui/ClipboardDataWindow.h"
 #include "ui/DialogWidgets.h"
 #include "ui/MainWindow.h"
 #include "ui/PreferencesWindow.h"
@@ -43,21 +44,26 @@ DesktopShell::DesktopShell(UserDefaults& defaults, MainThreadDispatcher& dispatc
         for (const ShellWindow& shown : windows_)
           if (shown.kind == kind) return static_cast<QWidget*>(shown.window);
         return static_cast<QWidget*>(mainWindow_.get());
-      })) {
+      })),
+      clipboardDataWindow_(std::make_unique<ClipboardDataWindow>(controller_->clipboardData(), menus_)) {
   mainWindow_->setController(*controller_);
   addWindow(*mainWindow_, KeyWindow::Main, false);
   addWindow(*preferencesWindow_, KeyWindow::Preferences, false);
   addWindow(*previousJobsWindow_, KeyWindow::PreviousJobs, false);
+  addWindow(*clipboardDataWindow_, KeyWindow::ClipboardData, true,
+            [this] { controller_->clipboardData().prepareToReopen(); });
+  clipboardDataWindow_->connectMenuCommands();
   connectMainWindowCommands();
   connectApplicationCommands();
   preferencesWindow_->connectMenuCommands(menus_);
   previousJobsWindow_->connectMenuCommands(menus_, [this] { return keyWindow(); });
   // Commands of windows that are not part of the application yet stay out of the menus.
-  for (QAction* pending : {menus_.undo, menus_.redo, menus_.clipboardDataWindow}) {
+  for (QAction* pending : {menus_.trim, menus_.replace, menus_.fill}) {
     pending->setVisible(false);
   }
   connect(&menus_, &ApplicationMenus::aboutToShowMenu, this, &DesktopShell::validateMenuItems);
   connect(mainWindow_.get(), &MainWindow::commandStatesChanged, this, &DesktopShell::validateMenuItems);
+  connect(clipboardDataWindow_.get(), &ClipboardDataWindow::commandStatesChanged, this, &DesktopShell::validateMenuItems);
   validateMenuItems();
 }
 
@@ -211,6 +217,7 @@ void DesktopShell::validateMenuItems() {
   menus_.clearLog->setEnabled(rule(MenuCommand::ClearLog));
   menus_.deleteOperation->setEnabled(key == KeyWindow::Main && mainWindow_->deleteOperationButton->isEnabled());
   previousJobsWindow_->validateMenuItems();
+  clipboardDataWindow_->validateMenuItems(key);
 }
 
 bool DesktopShell::isLastShownWindow(const QObject* window) const {

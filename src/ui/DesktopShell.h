@@ -22,6 +22,7 @@ class QMainWindow;
 
 namespace quarlo {
 
+class ClipboardDataWindow;
 class MainWindow;
 class PreferencesWindow;
 class PreviousJobsWindow;
@@ -39,6 +40,7 @@ class DesktopShell : public QObject {
 
   MainWindow& mainWindow() { return *mainWindow_; }
   PreviousJobsWindow& previousJobsWindow() { return *previousJobsWindow_; }
+  ClipboardDataWindow& clipboardDataWindow() { return *clipboardDataWindow_; }
   AppDelegate& controller() { return *controller_; }
   PreferencesWindow& preferencesWindow() { return *preferencesWindow_; }
   ApplicationMenus& menus() { return menus_; }
@@ -95,6 +97,7 @@ class DesktopShell : public QObject {
   std::unique_ptr<AppDelegate> controller_;
   std::unique_ptr<PreferencesWindow> preferencesWindow_;
   std::unique_ptr<PreviousJobsWindow> previousJobsWindow_;
+  std::unique_ptr<ClipboardDataWindow> clipboardDataWindow_;
   std::vector<ShellWindow> windows_;
   KeyWindow lastActivated_ = KeyWindow::None;
   bool stateStored_ = false;

@@ -1,0 +1,37 @@
+// The clipboard grid's table: the line-number column, then the data columns headed "1", "2",
+// ...; rows of one fixed height, so a million of them are laid out without being measured.
+// The table's own selection is off: the cells show the workspace's selection, painted by
+// ClipboardGridDelegate.
+#pragma once
+
+#include <cstddef>
+
+#include <QTableView>
+
+#include "clipboard/ClipboardWorkspace.h"
+
+namespace quarlo {
+
+class ClipboardGridModel;
+
+class ClipboardGridView : public QTableView {
+ public:
+  ClipboardGridView(const ClipboardWorkspace& workspace, QWidget* parent);
+
+  ClipboardGridModel* gridModel() const { return model_; }
+  /// Rebuilds the data columns: `count` of them.
+  void showColumns(std::size_t count);
+  /// Reads every row again; the place scrolled to stays as far as the rows still reach.
+  void reload();
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void sizeLineNumberColumn();
+
+  ClipboardGridModel* model_;
+};
+
+}  // namespace quarlo
