@@ -65,12 +65,6 @@ class DesktopShell : public QObject {
   /// Enables the shared actions by the controller's rules for the key window.
   void validateMenuItems();
 
-  /// Gives `window` the menu bar and follows its activation, showing and closing; launch and
-  /// termination treat it by `kind`. When the window comes back at launch, `prepareToReopen`
-  /// runs before it is shown (the clipboard data window reads the clipboard then). The shell
-  /// registers its own windows; `window` outlives the shell's use of it.
-  void addWindow(QMainWindow& window, KeyWindow kind, bool withGridMenu, std::function<void()> prepareToReopen = {});
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -80,6 +74,10 @@ class DesktopShell : public QObject {
     KeyWindow kind;
     std::function<void()> prepareToReopen;  // what the window does before it is shown again at launch
   };
+  /// Gives `window` the menu bar and follows its activation, showing and closing; launch and
+  /// termination treat it by `kind`. When the window comes back at launch, `prepareToReopen`
+  /// runs before it is shown (the clipboard data window reads the clipboard then).
+  void addWindow(QMainWindow& window, KeyWindow kind, bool withGridMenu, std::function<void()> prepareToReopen = {});
   /// The windows that were open at the last termination, the key one in front, or the main
   /// window; each reopened window prepares itself before it is shown.
   void showWindowsAtLaunch();

@@ -1,8 +1,10 @@
 // The application quit and started again over one settings file, as a user does: the files
 // (given by relative paths), their pipelines, the selection and the windows come back as they
-// were; and the Preferences window, whose changes the next file added sees.
+// were (the Clipboard Data window reading the clipboard first); and the Preferences window, whose changes the next file added sees.
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
@@ -12,7 +14,9 @@
 
 #include "MainWindowHarness.h"
 #include "model/OperationCode.h"
+#include "ui/ClipboardDataWindow.h"
 #include "ui/PreferencesWindow.h"
+#include "ui/PreviousJobsWindow.h"
 #include "ui/SettingsUserDefaults.h"
 
 namespace quarlo {
@@ -31,20 +35,19 @@ class WorkingFolder {
   fs::path old_;
 };
 
-// One run of the application: a shell over the settings file, with a stand-in for a window of
-// another kind registered the way the shell registers its own.
+// One run of the application: a shell over the settings file, and the shell's window of
+// another kind than the main window.
 struct ApplicationRun {
   ApplicationRun(const QString& settingsPath, const fs::path& home, KeyWindow otherKind)
-      : defaults(settingsPath), shell(defaults, dispatcher, [home] { return home; }) {
-    other.setWindowTitle(QStringLiteral("Other"));
-    shell.addWindow(other, otherKind, false, [this] { ++otherPrepared; });
-  }
+      : defaults(settingsPath),
+        shell(defaults, dispatcher, [home] { return home; }),
+        other(otherKind == KeyWindow::PreviousJobs ? static_cast<QMainWindow&>(shell.previousJobsWindow())
+                                                   : static_cast<QMainWindow&>(shell.clipboardDataWindow())) {}
 
-  QMainWindow other;  // made before the shell, which watches it until it is gone
-  int otherPrepared = 0;
   SettingsUserDefaults defaults;
   QtMainThreadDispatcher dispatcher;
   DesktopShell shell;
+  QMainWindow& other;
 };
 
 QStringList settingsLines(const QString& path) {
@@ -94,7 +97,6 @@ TEST(ShellSession, QuitAndRelaunchBringBackFilesPipelinesSelectionAndWindows) {
   EXPECT_EQ(editor.selectedFileIndexes(), IndexSet{1});
   EXPECT_TRUE(second.shell.mainWindow().isVisible());
   EXPECT_TRUE(second.other.isVisible());
-  EXPECT_EQ(second.otherPrepared, 1) << "the window prepared itself before it came back";
   EXPECT_EQ(second.shell.keyWindow(), KeyWindow::PreviousJobs);
 }
 
@@ -115,8 +117,12 @@ TEST(ShellSession, ClosingTheMainWindowLeavesTheOtherWindowsAndIsRememberedAtThe
   }
   ApplicationRun second(settings, folder.path().toStdString(), KeyWindow::ClipboardData);
   EXPECT_EQ(second.defaults.intValue("kLastOpenedWindows", -1), 2);
+  QGuiApplication::clipboard()->setText(QStringLiteral("a,b\nc,d"));
   second.shell.launch({});
   EXPECT_TRUE(second.other.isVisible());
+  const ClipboardWorkspace& workspace = second.shell.controller().clipboardData().workspace();
+  EXPECT_EQ(workspace.clipboardDataString(), "a,b\nc,d") << "the window read the clipboard before it came back";
+  EXPECT_NE(workspace.displayMode(), ClipboardWorkspace::DisplayMode::kHelp);
   EXPECT_FALSE(second.shell.mainWindow().isVisible()) << "the main window was closed";
   EXPECT_EQ(second.shell.keyWindow(), KeyWindow::ClipboardData);
 }
