@@ -102,6 +102,7 @@ class GridInteraction {
   /// The view's columns: the line-number column and one per shown grid column.
   std::int64_t tableColumnCount() const;
   ClipboardWorkspace& workspace() { return workspace_; }
+  const ClipboardWorkspace& workspace() const { return workspace_; }
 
  private:
   std::int64_t rowCount() const;

@@ -1,0 +1,61 @@
+// GridViewInput: what the clipboard grid's QTableView needs to follow the grid's own rules
+// of selection and focus. Made over a view whose model has the line numbers in column 0 and
+// grid column c in column c+1, it
+//   - turns left mouse presses in the rows, header clicks, and the keys the grid handles
+//     into plain values for the interaction controller (which it owns), and asks the view
+//     to redraw or to scroll to the focus when the controller says so;
+//   - paints the cells through GridCellDelegate and fills the area right of the last column
+//     in the rows that hold data, and repaints when the view gains or loses the focus;
+//   - lays out the column widths (fitColumns, after the model's columns were rebuilt, and
+//     again on resizing while the view has fewer than 6 columns), and fits a column to its
+//     texts when its header's divider is double-clicked.
+// Qt's own selection is turned off (NoSelection): the grid's selection is the workspace's.
+#pragma once
+
+#include <QObject>
+#include <Qt>
+
+#include "clipboard/GridInteraction.h"
+
+class QTableView;
+
+namespace quarlo {
+
+/// The controller's modifier flags for Qt's (Ctrl, Shift and Alt; others are ignored).
+GridModifiers gridModifiers(Qt::KeyboardModifiers modifiers);
+/// The grid key of a Qt key code; kOther for keys the grid leaves to the view.
+GridKey gridKey(int qtKey);
+
+class GridViewInput : public QObject, public GridInteractionView {
+  Q_OBJECT
+ public:
+  /// Installs itself on `view` (and becomes its child, so it lives as long as the view).
+  GridViewInput(QTableView* view, ClipboardWorkspace& workspace, GridCellWindows& cellWindows);
+
+  GridInteraction& interaction() { return interaction_; }
+
+  /// Sets the column widths for the grid's width: the line-number column wide enough for
+  /// the largest line number, the data columns sharing the rest up to 5, else 100 wide.
+  void fitColumns();
+  /// The width that fits data column `viewColumn` to the widest of its texts.
+  int sizeToFitWidth(int viewColumn) const;
+
+  void redrawGrid() override;
+  void focusMoved(std::int64_t previousRow, std::int64_t previousColumn, std::int64_t row,
+                  std::int64_t column) override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool mousePressed(QEvent* event);
+  bool keyPressed(QEvent* event);
+  void paintAreaRightOfColumns();
+  int lineNumberColumnWidth() const;
+
+  QTableView* view_;
+  GridInteraction interaction_;
+  Qt::KeyboardModifiers headerPressModifiers_;
+};
+
+}  // namespace quarlo
