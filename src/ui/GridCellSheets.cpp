@@ -15,24 +15,30 @@ GridCellSheets::GridCellSheets(ClipboardWorkspace& workspace, ClipboardCommands&
       cellDetails_(new CellDetailsDialog(windows_.cellDetails, window)),
       prompt_(new ClipboardPromptDialog(window)) {
   GridCellWindows* const w = &windows_;
-  QObject::connect(trim_, &OperationDialog::doneClicked, trim_, [w] { w->clipboardDataTrimWindowDoneButtonPressed(); });
-  QObject::connect(trim_, &OperationDialog::cancelClicked, trim_,
-                   [w] { w->clipboardDataTrimWindowCancelButtonPressed(); });
-  QObject::connect(replace_, &OperationDialog::doneClicked, replace_,
-                   [w] { w->clipboardDataReplaceWindowDoneButtonPressed(); });
-  QObject::connect(replace_, &OperationDialog::cancelClicked, replace_,
-                   [w] { w->clipboardDataReplaceWindowCancelButtonPressed(); });
-  QObject::connect(fill_, &OperationDialog::doneClicked, fill_, [w] { w->clipboardDataFillWindowDoneButtonPressed(); });
-  QObject::connect(fill_, &OperationDialog::cancelClicked, fill_,
-                   [w] { w->clipboardDataFillWindowCancelButtonPressed(); });
-  QObject::connect(cellDetails_, &OperationDialog::doneClicked, cellDetails_,
-                   [w] { w->cellDetailsWindowDoneButtonClicked(); });
-  QObject::connect(cellDetails_, &OperationDialog::cancelClicked, cellDetails_,
-                   [w] { w->cellDetailsWindowCancelButtonClicked(); });
-  ClipboardPromptDialog* const prompt = prompt_;
-  QObject::connect(prompt_, &ClipboardPromptDialog::okClicked, prompt_,
-                   [w, prompt] { w->promptOKButtonPressed(prompt->text()); });
-  QObject::connect(prompt_, &ClipboardPromptDialog::cancelClicked, prompt_, [w] { w->promptCancelButtonPressed(); });
+  const auto on = [this](auto* sheet, auto signal, void (GridCellWindows::*handler)()) {
+    QObject::connect(sheet, signal, sheet, [this, handler] { run([this, handler] { (windows_.*handler)(); }); });
+  };
+  on(trim_.data(), &OperationDialog::doneClicked, &GridCellWindows::clipboardDataTrimWindowDoneButtonPressed);
+  on(trim_.data(), &OperationDialog::cancelClicked, &GridCellWindows::clipboardDataTrimWindowCancelButtonPressed);
+  on(replace_.data(), &OperationDialog::doneClicked, &GridCellWindows::clipboardDataReplaceWindowDoneButtonPressed);
+  on(replace_.data(), &OperationDialog::cancelClicked, &GridCellWindows::clipboardDataReplaceWindowCancelButtonPressed);
+  on(fill_.data(), &OperationDialog::doneClicked, &GridCellWindows::clipboardDataFillWindowDoneButtonPressed);
+  on(fill_.data(), &OperationDialog::cancelClicked, &GridCellWindows::clipboardDataFillWindowCancelButtonPressed);
+  on(cellDetails_.data(), &OperationDialog::doneClicked, &GridCellWindows::cellDetailsWindowDoneButtonClicked);
+  on(cellDetails_.data(), &OperationDialog::cancelClicked, &GridCellWindows::cellDetailsWindowCancelButtonClicked);
+  on(prompt_.data(), &ClipboardPromptDialog::cancelClicked, &GridCellWindows::promptCancelButtonPressed);
+  QObject::connect(prompt_, &ClipboardPromptDialog::okClicked, prompt_, [this, w] {
+    const std::string text = prompt_->text();
+    run([w, &text] { w->promptOKButtonPressed(text); });
+  });
+}
+
+void GridCellSheets::run(const std::function<void()>& command) const {
+  if (runner_) {
+    runner_(command);
+  } else {
+    command();
+  }
 }
 
 GridCellSheets::~GridCellSheets() {

@@ -6,6 +6,8 @@
 // windows().promptAndStoreDefaultsKey(*commands.promptFor(code)).
 #pragma once
 
+#include <functional>
+
 #include <QPointer>
 
 #include "clipboard/GridCellWindows.h"
@@ -25,6 +27,12 @@ class GridCellSheets : public GridCellSheetsView {
 
   GridCellWindows& windows() { return windows_; }
 
+  /// Runs each Done and OK of the sheets through `runner`, so the window can show a busy
+  /// cursor over a long operation and bring its commands up to date afterwards. Without one
+  /// they run as they are.
+  using CommandRunner = std::function<void(const std::function<void()>& command)>;
+  void setCommandRunner(CommandRunner runner) { runner_ = std::move(runner); }
+
   void showSheet(GridCellWindow window) override;
   void closeSheet(GridCellWindow window) override;
 
@@ -36,7 +44,10 @@ class GridCellSheets : public GridCellSheetsView {
   QDialog* dialog(GridCellWindow window) const;
 
  private:
+  void run(const std::function<void()>& command) const;
+
   GridCellWindows windows_;
+  CommandRunner runner_;
   QPointer<TrimCellsDialog> trim_;
   QPointer<ReplaceCellsDialog> replace_;
   QPointer<FillCellsDialog> fill_;

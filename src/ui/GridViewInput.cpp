@@ -15,12 +15,6 @@
 #include "ui/GridCellDelegate.h"
 
 namespace quarlo {
-namespace {
-
-constexpr int kLineNumberMargin = 16;
-constexpr int kNarrowestLineNumberColumn = 40;
-
-}  // namespace
 
 GridModifiers gridModifiers(Qt::KeyboardModifiers modifiers) {
   GridModifiers flags = GridModifiers::kNone;
@@ -124,7 +118,10 @@ bool GridViewInput::keyPressed(QEvent* event) {
   return interaction_.keyPressed(gridKey(key->key()), gridModifiers(key->modifiers()));
 }
 
-void GridViewInput::redrawGrid() { view_->viewport()->update(); }
+void GridViewInput::redrawGrid() {
+  view_->viewport()->update();
+  emit selectionChanged();
+}
 
 void GridViewInput::focusMoved(std::int64_t previousRow, std::int64_t previousColumn, std::int64_t row,
                                std::int64_t column) {
@@ -154,20 +151,12 @@ void GridViewInput::paintAreaRightOfColumns() {
   painter.fillRect(QRect(right, 0, viewport->width() - right, bottom), gridAreaRightOfColumnsFill());
 }
 
-int GridViewInput::lineNumberColumnWidth() const {
-  const auto rows = std::max<std::size_t>(1, interaction_.workspace().clipboardDataArray().size());
-  const int digits = view_->fontMetrics().horizontalAdvance(QString::number(static_cast<qulonglong>(rows)));
-  return std::max(kNarrowestLineNumberColumn, digits + kLineNumberMargin);
-}
-
 void GridViewInput::fitColumns() {
   const QAbstractItemModel* model = view_->model();
   if (!model || model->columnCount() == 0) return;
-  const int lineNumbers = lineNumberColumnWidth();
   const GridColumnLayout layout = resizeClipboardTableViewColumns(interaction_.workspace().displayedColumnCount(),
-                                                                  view_->viewport()->width(), lineNumbers);
+                                                                  view_->viewport()->width(), view_->columnWidth(0));
   QHeaderView* header = view_->horizontalHeader();
-  header->resizeSection(0, lineNumbers);
   const int width = std::max(header->minimumSectionSize(), static_cast<int>(layout.dataColumnWidth));
   const int columns = std::min(model->columnCount(), static_cast<int>(layout.dataColumnCount) + 1);
   for (int t = 1; t < columns; ++t) header->resizeSection(t, width);

@@ -34,15 +34,22 @@ class GridViewInput : public QObject, public GridInteractionView {
 
   GridInteraction& interaction() { return interaction_; }
 
-  /// Sets the column widths for the grid's width: the line-number column wide enough for
-  /// the largest line number, the data columns sharing the rest up to 5, else 100 wide.
+  /// Sets the data columns' widths for the grid's width: sharing what the line-number column
+  /// (whose width is the view's) leaves up to 5 columns, else 100 wide. Call it once the
+  /// model has its new columns.
   void fitColumns();
   /// The width that fits data column `viewColumn` to the widest of its texts.
   int sizeToFitWidth(int viewColumn) const;
 
+  /// Redraws the cells and reports a possibly changed selection.
   void redrawGrid() override;
   void focusMoved(std::int64_t previousRow, std::int64_t previousColumn, std::int64_t row,
                   std::int64_t column) override;
+
+ signals:
+  /// A click, a header click or Select All may have changed the selection, and with it
+  /// which commands are enabled.
+  void selectionChanged();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,7 +58,6 @@ class GridViewInput : public QObject, public GridInteractionView {
   bool mousePressed(QEvent* event);
   bool keyPressed(QEvent* event);
   void paintAreaRightOfColumns();
-  int lineNumberColumnWidth() const;
 
   QTableView* view_;
   GridInteraction interaction_;

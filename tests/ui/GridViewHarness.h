@@ -68,7 +68,19 @@ class GridTableModel : public QAbstractTableModel {
   int columns_ = 1;
 };
 
+// The shell's Edit > Select All calls the focused widget's selectAll(); the grid's table
+// answers it with the grid's Select All.
+class GridTable : public QTableView {
+ public:
+  using QTableView::QTableView;
+  GridViewInput* input = nullptr;
+  void selectAll() override {
+    if (input) input->interaction().rowsTableViewSelectAllMenuItemClicked();
+  }
+};
+
 struct GridViewHarness : ClipboardWindowView {
+  static constexpr int kLineNumberColumnWidth = 48;
   FakePasteboard pasteboard;
   UndoHistory undo;
   FakeAlerts alerts;
@@ -77,12 +89,13 @@ struct GridViewHarness : ClipboardWindowView {
   MemoryUserDefaults defaults;
   ClipboardCommands commands{workspace, defaults, alerts};
   QMainWindow window;
-  QTableView* table = new QTableView(&window);
+  GridTable* table = new GridTable(&window);
   GridTableModel model{workspace};
   GridCellSheets sheets{workspace, commands, defaults, &window};
   GridViewInput* input = new GridViewInput(table, workspace, sheets.windows());
 
   GridViewHarness() {
+    table->input = input;
     table->setModel(&model);
     table->verticalHeader()->hide();
     window.setCentralWidget(table);
@@ -127,6 +140,7 @@ struct GridViewHarness : ClipboardWindowView {
   void showGrid(bool) override {}
   void refitColumns(std::size_t) override {
     model.rebuildColumns();
+    table->setColumnWidth(0, kLineNumberColumnWidth);
     if (input) input->fitColumns();
   }
   void reloadGrid() override { model.reloadRows(); }

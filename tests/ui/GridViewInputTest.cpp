@@ -101,6 +101,32 @@ TEST(GridViewInput, KeysMoveTheFocusOnlyAndCtrlAReachesSelectAll) {
   h.key(Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(h.selection(), "Lines: 1 - 8; Cells: (3, 1)");
   EXPECT_EQ(h.focus(), Focus(0, 2));
+
+  h.click(0, 0);
+  QMetaObject::invokeMethod(h.table, "selectAll");  // as Edit > Select All does
+  EXPECT_EQ(h.selection(), "Lines: 1 - 8");
+}
+
+TEST(GridViewInput, ReportsSelectionChangesAndRunsTheSheetsThroughTheWindow) {
+  GridViewHarness h;
+  h.load("a,b\nc,d");
+  int changes = 0;
+  QObject::connect(h.input, &GridViewInput::selectionChanged, [&changes] { ++changes; });
+  h.click(0, 1);
+  h.clickHeader(2);
+  EXPECT_EQ(changes, 2);
+  h.key(Qt::Key_Down);
+  EXPECT_EQ(changes, 2) << "moving the focus changes no selection";
+
+  std::vector<std::string> ran;
+  h.sheets.setCommandRunner([&h, &ran](const std::function<void()>& command) {
+    command();
+    ran.push_back(h.grid());
+  });
+  h.sheets.windows().clipboardDataWindowFillButtonPressed();
+  QTest::keyClicks(h.sheets.fillDialog()->withTextField, "z");
+  h.sheets.fillDialog()->doneButton()->click();
+  EXPECT_EQ(ran, std::vector<std::string>{"a,z/c,z"});
 }
 
 TEST(GridViewInput, PaintsTheSelectionFocusMissingCellsAndTheAreaRightOfTheColumns) {
@@ -131,8 +157,9 @@ TEST(GridViewInput, PaintsTheSelectionFocusMissingCellsAndTheAreaRightOfTheColum
 TEST(GridViewInput, SharesTheWidthAmongFewColumnsAndFitsAColumnToItsTexts) {
   GridViewHarness h;
   h.load("a,b,c\nd");
+  EXPECT_EQ(h.table->columnWidth(0), GridViewHarness::kLineNumberColumnWidth) << "the view's own";
   const auto shared = [&h] {
-    return (h.table->viewport()->width() - h.table->columnWidth(0)) / 3;
+    return (h.table->viewport()->width() - GridViewHarness::kLineNumberColumnWidth) / 3;
   };
   EXPECT_NEAR(h.table->columnWidth(1), shared(), 1);
   EXPECT_EQ(h.table->columnWidth(3), h.table->columnWidth(1));
