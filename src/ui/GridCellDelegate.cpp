@@ -31,7 +31,10 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
   const GridCellLook look = interaction_.cellLook(index.row(), index.column());
   const QColor fill = gridCellFill(look, view_->hasFocus());
-  if (fill.isValid()) painter->fillRect(option.rect, fill);
+  if (fill.isValid()) {
+    painter->fillRect(option.rect, fill);
+    plain.palette.setColor(QPalette::Text, Qt::black);  // readable on the fills in a dark theme too
+  }
   QStyledItemDelegate::paint(painter, plain, index);
   if (index.column() >= 1 && interaction_.isFocused(index.row(), index.column() - 1)) {
     painter->save();

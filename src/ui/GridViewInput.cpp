@@ -1,13 +1,14 @@
 // Event routing, column widths and the background of the clipboard grid's view.
 #include "ui/GridViewInput.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTableView>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "clipboard/GridColumnLayout.h"
@@ -165,10 +166,26 @@ void GridViewInput::fitColumns() {
 int GridViewInput::sizeToFitWidth(int viewColumn) const {
   if (viewColumn < 1) return view_->columnWidth(viewColumn);
   const auto column = static_cast<std::size_t>(viewColumn - 1);
-  const QFontMetrics metrics = view_->fontMetrics();
-  int widest = 0;
+  const QFontMetricsF metrics(view_->font());
+  // Shaping a text costs microseconds, which over a million rows is a wait of seconds; a
+  // text of printable ASCII is as wide as its characters' advances together (exactly so in
+  // a fixed-pitch font; kerning can only make it narrower), so only other texts are shaped.
+  std::array<double, 128> advances{};
+  for (int ch = ' '; ch < 127; ++ch) advances[static_cast<std::size_t>(ch)] = metrics.horizontalAdvance(QChar(ch));
+  double widest = 0;
   for (const GridRow& row : interaction_.workspace().clipboardDataArray()) {
-    if (column < row.size()) widest = std::max(widest, metrics.horizontalAdvance(qstr(row[column])));
+    if (column >= row.size()) continue;
+    const std::string& text = row[column];
+    double width = 0;
+    for (const char ch : text) {
+      const auto byte = static_cast<unsigned char>(ch);
+      if (byte < ' ' || byte >= 127) {
+        width = metrics.horizontalAdvance(qstr(text));
+        break;
+      }
+      width += advances[byte];
+    }
+    widest = std::max(widest, width);
   }
   return static_cast<int>(std::ceil(sizeToFitColumnWidth(widest)));
 }

@@ -179,7 +179,13 @@ TEST(GridViewInput, SharesTheWidthAmongFewColumnsAndFitsAColumnToItsTexts) {
                                                                           {RecordKey::IntArg2, 0},
                                                                           {RecordKey::Arg1, "a long cell text"}}));
   emit h.table->horizontalHeader()->sectionHandleDoubleClicked(1);
-  EXPECT_EQ(h.table->columnWidth(1), h.table->fontMetrics().horizontalAdvance("a long cell text") + 6);
+  EXPECT_NEAR(h.table->columnWidth(1), h.table->fontMetrics().horizontalAdvance("a long cell text") + 6, 2);
+  const char* const accented = "\u00e9t\u00e9 \u00e0 la plage, \u00e9t\u00e9 \u00e0 la montagne";
+  h.workspace.performClipboardDataOperation(
+      testing::record(op::EditCell, {{RecordKey::IntArg1, 0}, {RecordKey::IntArg2, 0}, {RecordKey::Arg1, accented}}));
+  emit h.table->horizontalHeader()->sectionHandleDoubleClicked(1);
+  EXPECT_NEAR(h.table->columnWidth(1), h.table->fontMetrics().horizontalAdvance(QString::fromUtf8(accented)) + 6, 2)
+      << "texts beyond ASCII are measured too";
   emit h.table->horizontalHeader()->sectionHandleDoubleClicked(2);
   EXPECT_EQ(h.table->columnWidth(2), 40) << "never narrower than 40";
 }
