@@ -40,7 +40,11 @@ GridKey gridKey(int qtKey) {
 }
 
 GridViewInput::GridViewInput(QTableView* view, ClipboardWorkspace& workspace, GridCellWindows& cellWindows)
-    : QObject(view), view_(view), interaction_(workspace, cellWindows, *this) {
+    : QObject(view),
+      view_(view),
+      viewport_(view->viewport()),
+      headerViewport_(view->horizontalHeader()->viewport()),
+      interaction_(workspace, cellWindows, *this) {
   view->setSelectionMode(QAbstractItemView::NoSelection);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view->setAlternatingRowColors(true);
@@ -62,7 +66,9 @@ GridViewInput::GridViewInput(QTableView* view, ClipboardWorkspace& workspace, Gr
 }
 
 bool GridViewInput::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == view_->viewport()) {
+  // Only the remembered widgets are compared: the view also sends events (losing the focus)
+  // while it is being destroyed, when it may no longer be asked for its parts.
+  if (watched == viewport_) {
     switch (event->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
@@ -84,12 +90,12 @@ bool GridViewInput::eventFilter(QObject* watched, QEvent* event) {
         return keyPressed(event);
       case QEvent::FocusIn:
       case QEvent::FocusOut:
-        view_->viewport()->update();  // the highlight colour follows the focus
+        if (viewport_) viewport_->update();  // the highlight colour follows the focus
         break;
       default:
         break;
     }
-  } else if (watched == view_->horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonPress) {
+  } else if (watched == headerViewport_ && event->type() == QEvent::MouseButtonPress) {
     headerPressModifiers_ = static_cast<QMouseEvent*>(event)->modifiers();
   }
   return false;

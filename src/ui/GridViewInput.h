@@ -13,6 +13,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <Qt>
 
 #include "clipboard/GridInteraction.h"
@@ -29,7 +31,8 @@ GridKey gridKey(int qtKey);
 class GridViewInput : public QObject, public GridInteractionView {
   Q_OBJECT
  public:
-  /// Installs itself on `view` (and becomes its child, so it lives as long as the view).
+  /// Installs itself on `view` (and becomes its child, so it lives as long as the view);
+  /// made once the view has its final viewport and header.
   GridViewInput(QTableView* view, ClipboardWorkspace& workspace, GridCellWindows& cellWindows);
 
   GridInteraction& interaction() { return interaction_; }
@@ -60,6 +63,8 @@ class GridViewInput : public QObject, public GridInteractionView {
   void paintAreaRightOfColumns();
 
   QTableView* view_;
+  QPointer<QWidget> viewport_;
+  QPointer<QWidget> headerViewport_;
   GridInteraction interaction_;
   Qt::KeyboardModifiers headerPressModifiers_;
 };
