@@ -31,6 +31,7 @@ class ClipboardDataController {
   ClipboardWorkspace& workspace() { return workspace_; }
   const ClipboardWorkspace& workspace() const { return workspace_; }
   ClipboardCommands& commands() { return commands_; }
+  UserDefaults& defaults() { return defaults_; }
   const ClipboardCommands& commands() const { return commands_; }
   SplitForm& splitForm() { return splitForm_; }
   JoinForm& joinForm() { return joinForm_; }

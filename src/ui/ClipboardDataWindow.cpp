@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -44,6 +43,9 @@ ClipboardDataWindow::ClipboardDataWindow(ClipboardDataController& controller, Ap
     : QMainWindow(parent), controller_(controller), menus_(menus) {
   setWindowTitle(qstr(controller_.workspace().clipboardDataWindowTitle()));
   buildToolbar();
+  cellSheets = std::make_unique<GridCellSheets>(controller_.workspace(), controller_.commands(),
+                                                controller_.defaults(), this);
+  cellSheets->setCommandRunner([this](const std::function<void()>& command) { runCommand(command); });
   buildDisplay();
   buildSheets();
   resize(900, 600);
@@ -105,6 +107,9 @@ void ClipboardDataWindow::buildDisplay() {
   helpBox->setPalette(helpColours);
   textView = new ClipboardTextView(display);
   tableView = new ClipboardGridView(controller_.workspace(), display);
+  gridInput = new GridViewInput(tableView, controller_.workspace(), cellSheets->windows());
+  tableView->setInput(gridInput);
+  connect(gridInput, &GridViewInput::selectionChanged, this, &ClipboardDataWindow::commandStatesChanged);
   display->addWidget(helpBox);
   display->addWidget(textView);
   display->addWidget(tableView);
@@ -154,6 +159,10 @@ void ClipboardDataWindow::connectMenuCommands() {
           [this] { runCommand([this] { controller_.clipboardDataWindowRefreshNowButtonPressed(); }); });
   connect(menus_.split, &QAction::triggered, this, [this] { controller_.clipboardDataWindowSplitButtonPressed(); });
   connect(menus_.join, &QAction::triggered, this, [this] { controller_.clipboardDataWindowJoinButtonPressed(); });
+  GridCellWindows& cells = cellSheets->windows();
+  connect(menus_.trim, &QAction::triggered, this, [&cells] { cells.clipboardDataWindowTrimButtonPressed(); });
+  connect(menus_.replace, &QAction::triggered, this, [&cells] { cells.clipboardDataWindowReplaceButtonPressed(); });
+  connect(menus_.fill, &QAction::triggered, this, [&cells] { cells.clipboardDataWindowFillButtonPressed(); });
   for (const auto& [code, action] : menus_.gridOperationActions()) {
     connect(action, &QAction::triggered, this, [this, code = code] { performMenuItemClicked(code); });
   }
@@ -199,19 +208,7 @@ void ClipboardDataWindow::performMenuItemClicked(std::int64_t code) {
 }
 
 void ClipboardDataWindow::askInPrompt(const ClipboardPrompt& prompt) {
-  auto* dialog = new QInputDialog(this);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setWindowModality(Qt::WindowModal);
-  dialog->setWindowTitle(qstr(prompt.prompt));
-  dialog->setLabelText(qstr(prompt.information.empty() ? prompt.prompt : prompt.prompt + "\n" + prompt.information));
-  dialog->setTextValue(qstr(prompt.initialText));
-  dialog->setOkButtonText(tr8("OK"));
-  dialog->setCancelButtonText(tr8("Cancel"));
-  if (auto* field = dialog->findChild<QLineEdit*>()) field->setAccessibleName(qstr(prompt.prompt));
-  connect(dialog, &QInputDialog::textValueSelected, this, [this, prompt](const QString& text) {
-    runCommand([this, &prompt, &text] { controller_.commands().promptConfirmed(prompt, stdstr(text)); });
-  });
-  dialog->open();
+  cellSheets->windows().promptAndStoreDefaultsKey(prompt);
 }
 
 bool ClipboardDataWindow::isOnScreen() const { return isVisible(); }
@@ -274,7 +271,10 @@ void ClipboardDataWindow::showGrid(bool grid) {
   shown->setFocus();  // the keys scroll, and later move in, what was just shown
 }
 
-void ClipboardDataWindow::refitColumns(std::size_t columnCount) { tableView->showColumns(columnCount); }
+void ClipboardDataWindow::refitColumns(std::size_t columnCount) {
+  tableView->showColumns(columnCount);
+  gridInput->fitColumns();
+}
 
 void ClipboardDataWindow::reloadGrid() { tableView->reload(); }
 

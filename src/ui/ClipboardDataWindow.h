@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include <QMainWindow>
@@ -13,6 +14,8 @@
 #include "clipboard/ClipboardDataController.h"
 #include "editor/AppDelegate.h"
 #include "ui/ApplicationMenus.h"
+#include "ui/GridCellSheets.h"
+#include "ui/GridViewInput.h"
 #include "ui/QtClipboardPasteboard.h"
 
 class QLabel;
@@ -71,6 +74,8 @@ class ClipboardDataWindow : public QMainWindow, public ClipboardDataWindowView {
   QToolButton* clearStatusLabelButton = nullptr;
   ClipboardSplitDialog* splitDialog = nullptr;
   ClipboardJoinDialog* joinDialog = nullptr;
+  std::unique_ptr<GridCellSheets> cellSheets;
+  GridViewInput* gridInput = nullptr;
 
  signals:
   /// The workspace changed in a way that can enable or disable commands.

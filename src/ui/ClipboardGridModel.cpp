@@ -9,7 +9,7 @@ ClipboardGridModel::ClipboardGridModel(const ClipboardWorkspace& workspace, QObj
     : QAbstractTableModel(parent), workspace_(workspace) {}
 
 int ClipboardGridModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(workspace_.clipboardDataArray().size());
+  return parent.isValid() ? 0 : rows_;
 }
 
 int ClipboardGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 1 + dataColumns_; }
@@ -46,8 +46,18 @@ Qt::ItemFlags ClipboardGridModel::flags(const QModelIndex& index) const {
 }
 
 void ClipboardGridModel::reload() {
-  beginResetModel();
-  endResetModel();
+  // Rows come and go without a reset, so the columns keep the widths they were given.
+  const int rows = static_cast<int>(workspace_.clipboardDataArray().size());
+  if (rows > rows_) {
+    beginInsertRows({}, rows_, rows - 1);
+    rows_ = rows;
+    endInsertRows();
+  } else if (rows < rows_) {
+    beginRemoveRows({}, rows, rows_ - 1);
+    rows_ = rows;
+    endRemoveRows();
+  }
+  if (rows_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, dataColumns_));
 }
 
 void ClipboardGridModel::setDataColumnCount(std::size_t count) {
@@ -55,6 +65,7 @@ void ClipboardGridModel::setDataColumnCount(std::size_t count) {
   if (columns == dataColumns_) return;
   beginResetModel();
   dataColumns_ = columns;
+  rows_ = static_cast<int>(workspace_.clipboardDataArray().size());
   endResetModel();
 }
 

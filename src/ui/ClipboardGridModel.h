@@ -37,6 +37,7 @@ class ClipboardGridModel : public QAbstractTableModel {
  private:
   const ClipboardWorkspace& workspace_;
   int dataColumns_ = 0;
+  int rows_ = 0;  // the rows the view knows of, brought up to the grid's by reload
 };
 
 }  // namespace quarlo

@@ -4,9 +4,9 @@
 #include <QHeaderView>
 
 #include "model/Localized.h"
-#include "ui/ClipboardGridDelegate.h"
 #include "ui/ClipboardGridModel.h"
 #include "ui/DialogWidgets.h"
+#include "ui/GridViewInput.h"
 
 namespace quarlo {
 namespace {
@@ -19,7 +19,6 @@ constexpr int kDataColumnWidth = 100;
 ClipboardGridView::ClipboardGridView(const ClipboardWorkspace& workspace, QWidget* parent)
     : QTableView(parent), model_(new ClipboardGridModel(workspace, this)) {
   setModel(model_);
-  setItemDelegate(new ClipboardGridDelegate(workspace, *model_, this));
   setSelectionMode(QAbstractItemView::NoSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setAlternatingRowColors(true);
@@ -48,6 +47,10 @@ void ClipboardGridView::showColumns(std::size_t count) {
 void ClipboardGridView::reload() {
   model_->reload();
   sizeLineNumberColumn();  // a reset header gives every section the default width
+}
+
+void ClipboardGridView::selectAll() {
+  if (input_) input_->interaction().rowsTableViewSelectAllMenuItemClicked();
 }
 
 void ClipboardGridView::focusInEvent(QFocusEvent* event) {

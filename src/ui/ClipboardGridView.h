@@ -1,7 +1,7 @@
 // The clipboard grid's table: the line-number column, then the data columns headed "1", "2",
 // ...; rows of one fixed height, so a million of them are laid out without being measured.
-// The table's own selection is off: the cells show the workspace's selection, painted by
-// ClipboardGridDelegate.
+// The table's own selection is off: the cells show the workspace's selection, painted by the
+// grid's input helper (GridViewInput and its GridCellDelegate).
 #pragma once
 
 #include <cstddef>
@@ -13,6 +13,7 @@
 namespace quarlo {
 
 class ClipboardGridModel;
+class GridViewInput;
 
 class ClipboardGridView : public QTableView {
  public:
@@ -23,6 +24,9 @@ class ClipboardGridView : public QTableView {
   void showColumns(std::size_t count);
   /// Reads every row again; the place scrolled to stays as far as the rows still reach.
   void reload();
+  /// The grid's own rules for the clicks and keys; Edit > Select All goes to them too.
+  void setInput(GridViewInput* input) { input_ = input; }
+  void selectAll() override;
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
@@ -32,6 +36,7 @@ class ClipboardGridView : public QTableView {
   void sizeLineNumberColumn();
 
   ClipboardGridModel* model_;
+  GridViewInput* input_ = nullptr;
 };
 
 }  // namespace quarlo

@@ -57,10 +57,6 @@ DesktopShell::DesktopShell(UserDefaults& defaults, MainThreadDispatcher& dispatc
   connectApplicationCommands();
   preferencesWindow_->connectMenuCommands(menus_);
   previousJobsWindow_->connectMenuCommands(menus_, [this] { return keyWindow(); });
-  // Commands of windows that are not part of the application yet stay out of the menus.
-  for (QAction* pending : {menus_.trim, menus_.replace, menus_.fill}) {
-    pending->setVisible(false);
-  }
   connect(&menus_, &ApplicationMenus::aboutToShowMenu, this, &DesktopShell::validateMenuItems);
   connect(mainWindow_.get(), &MainWindow::commandStatesChanged, this, &DesktopShell::validateMenuItems);
   connect(clipboardDataWindow_.get(), &ClipboardDataWindow::commandStatesChanged, this, &DesktopShell::validateMenuItems);

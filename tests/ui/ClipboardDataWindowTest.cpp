@@ -9,7 +9,8 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
-#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -21,7 +22,7 @@
 #include "MainWindowHarness.h"
 #include "model/OperationCode.h"
 #include "ui/ClipboardDataWindow.h"
-#include "ui/ClipboardGridDelegate.h"
+#include "ui/GridCellDelegate.h"
 #include "ui/ClipboardGridView.h"
 #include "ui/ClipboardSplitJoinDialogs.h"
 #include "ui/ClipboardTextView.h"
@@ -35,13 +36,6 @@ QString clipboardText() { return QGuiApplication::clipboard()->text(QClipboard::
 
 QString cellText(ClipboardDataWindow& w, int row, int column) {
   return w.tableView->model()->index(row, column).data().toString();
-}
-
-QInputDialog* openPrompt(ClipboardDataWindow& w) {
-  for (QInputDialog* dialog : w.findChildren<QInputDialog*>()) {
-    if (dialog->isVisible()) return dialog;
-  }
-  return nullptr;
 }
 
 struct ClipboardWindowFixture : ::testing::Test {
@@ -103,11 +97,11 @@ TEST_F(ClipboardWindowFixture, TakesTheClipboardThroughSplitMergeUndoAndJoinBack
   h.shell.validateMenuItems();
   ASSERT_TRUE(h.menus.performGridOperation(op::MergeUp)->isEnabled());
   h.menus.performGridOperation(op::MergeUp)->trigger();
-  QInputDialog* prompt = openPrompt(w);
-  ASSERT_NE(prompt, nullptr);
-  EXPECT_TRUE(prompt->labelText().contains("Enter any text to insert between lines:"));
-  prompt->setTextValue(" & ");
-  prompt->accept();
+  ClipboardPromptDialog* prompt = w.cellSheets->promptDialog();
+  ASSERT_TRUE(prompt->isVisible());
+  EXPECT_EQ(prompt->informativeLabel->text(), "Enter any text to insert between lines:");
+  prompt->textField->setText(" & ");
+  prompt->okButton->click();
   EXPECT_EQ(w.windowTitle().toStdString(), "Clipboard Data - 2 lines, 2 columns (36 characters total)");
   EXPECT_EQ(cellText(w, 1, 1), "Smith, J & Lee");
   EXPECT_EQ(cellText(w, 1, 2), "Oslo & Rome");
@@ -194,7 +188,7 @@ TEST_F(ClipboardWindowFixture, TheGridPaintsTheWorkspacesSelectionAndGreysPositi
   const auto colourAt = [&](int row, int column) {
     return image.pixelColor(w.tableView->visualRect(w.tableView->model()->index(row, column)).topLeft() + QPoint(3, 3));
   };
-  EXPECT_EQ(colourAt(0, 2), ClipboardGridDelegate::selectionColour(w.tableView->hasFocus())) << "cell (0, 1) selected";
+  EXPECT_EQ(colourAt(0, 2), gridCellFill(GridCellLook::kHighlighted, w.tableView->hasFocus())) << "cell (0, 1) selected";
   EXPECT_EQ(colourAt(1, 2), QColor(128, 128, 128)) << "row 2 has no second cell";
   EXPECT_NE(colourAt(0, 1), colourAt(0, 2));
   EXPECT_NE(colourAt(1, 1), QColor(128, 128, 128));
