@@ -216,10 +216,15 @@ def workload_rows(cli, work, task, spec, regex):
     return rows + peer_rows(task, spec, regex)
 
 
-def fresh_folder(path):
+def fresh_folder_and_warm_inputs(path, inputs):
+    """Before a run of many files: an empty output folder, and the inputs read once, so that
+    they are in the page cache as measure.py makes sure for one input."""
     def prepare():
         shutil.rmtree(path, ignore_errors=True)
         os.makedirs(path)
+        for name in inputs:
+            with open(name, "rb") as f:
+                f.read()
     return prepare
 
 
@@ -247,7 +252,8 @@ def small_files_rows(cli, work):
             os.remove(together)
             return result
         rows.append(Row(peer, "s", quarlo_command(cli, job, work, threads, outdir), outdir, joined,
-                        joined_outputs, fresh_folder(outdir), job))
+                        joined_outputs,
+                        fresh_folder_and_warm_inputs(outdir, [wl.s_file(folder, i) for i in range(wl.S_FILES)]), job))
         outname = f"{peer}.s-one.out"
         one = f"{work}/{peer}-job-s-one.json"
         wl.write_job(one, [(joined, ops + [wl.final_op(outname, add_quotes=True)])])
@@ -335,6 +341,15 @@ def per_file_cost(rows, runs):
               f"({wl.S_FILES:,} files of {wl.S_LINES} lines; target under 0.1 ms)")
 
 
+def machine_state():
+    """The load and the memory left, printed with the figures: the machine may be shared."""
+    with open("/proc/loadavg") as f:
+        load = f.read().split()[:3]
+    with open("/proc/meminfo") as f:
+        available = next(int(line.split()[1]) for line in f if line.startswith("MemAvailable:"))
+    return f"load average {' '.join(load)}, {available // 1024:,} MiB of memory available"
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--cli", required=True)
@@ -391,6 +406,7 @@ def main():
                 print(f"{'':<18} {files[0]['FilePath']}{more}: {json.dumps(files[0]['Operations'])}")
         return
 
+    started = machine_state()
     # Rounds: every command runs once per round, so that a change of the machine's load during
     # the benchmark falls on all of them alike; each row's figures are medians over the rounds.
     runs = {id(row): [] for row in rows}
@@ -421,6 +437,7 @@ def main():
 
     print()
     print(" ".join(f"{k}={v}" for k, v in JOB_ENVIRONMENT.items()) + f", {a.runs} runs each, median wall")
+    print(f"machine at the start: {started}; at the end: {machine_state()}")
     for task in chosen_workloads:
         used = sorted({r["input"] for r in records if r["task"] == task})
         for path in used:
