@@ -41,6 +41,7 @@
 #include "ui/OperationRowDelegate.h"
 #include "ui/PreviewTableView.h"
 #include "ui/RowMoves.h"
+#include "ui/RowSelection.h"
 
 // The icons are compiled into this static library; a static library's resources are
 // registered only when something names them.
@@ -50,21 +51,6 @@ namespace quarlo {
 namespace {
 
 QString tr8(const char* english) { return qstr(localized(english)); }
-
-IndexSet selectedRowsOf(const QAbstractItemView* view) {
-  IndexSet rows;
-  for (const QModelIndex& index : view->selectionModel()->selectedRows()) rows.add(static_cast<std::uint64_t>(index.row()));
-  return rows;
-}
-
-void selectRowsOf(QAbstractItemView* view, const IndexSet& rows) {
-  QItemSelection selection;
-  for (const IndexSet::Range& range : rows.ranges()) {
-    selection.select(view->model()->index(static_cast<int>(range.first), 0),
-                     view->model()->index(static_cast<int>(range.last), 0));
-  }
-  view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-}
 
 // The help box: it invites the user to drop files on it, so it takes them, after the listed ones.
 class FileDropBox : public QLabel {

@@ -18,6 +18,7 @@
 #include "ui/DialogWidgets.h"
 #include "ui/OperationRowDelegate.h"
 #include "ui/PreviousJobsModels.h"
+#include "ui/RowSelection.h"
 #include "ui/SaveJobSheet.h"
 #include "ui/SavedFileSheet.h"
 
@@ -25,22 +26,6 @@ namespace quarlo {
 namespace {
 
 QString tr8(const char* english) { return qstr(localized(english)); }
-
-IndexSet selectedRowsOf(const QAbstractItemView* view) {
-  IndexSet rows;
-  for (const QModelIndex& index : view->selectionModel()->selectedRows()) rows.add(static_cast<std::uint64_t>(index.row()));
-  return rows;
-}
-
-void selectRowsOf(QAbstractItemView* view, const IndexSet& rows) {
-  QItemSelection selection;
-  const int lastColumn = view->model()->columnCount() - 1;
-  for (const IndexSet::Range& range : rows.ranges()) {
-    selection.select(view->model()->index(static_cast<int>(range.first), 0),
-                     view->model()->index(static_cast<int>(range.last), lastColumn));
-  }
-  view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-}
 
 QTableView* newTable(QAbstractItemModel* model, QWidget* parent, const char* name) {
   auto* table = new QTableView(parent);

@@ -157,9 +157,9 @@ TEST(GridViewInput, PaintsTheSelectionFocusMissingCellsAndTheAreaRightOfTheColum
 TEST(GridViewInput, SharesTheWidthAmongFewColumnsAndFitsAColumnToItsTexts) {
   GridViewHarness h;
   h.load("a,b,c\nd");
-  EXPECT_EQ(h.table->columnWidth(0), GridViewHarness::kLineNumberColumnWidth) << "the view's own";
+  EXPECT_EQ(h.table->columnWidth(0), h.lineNumberWidth) << "the view's own";
   const auto shared = [&h] {
-    return (h.table->viewport()->width() - GridViewHarness::kLineNumberColumnWidth) / 3;
+    return (h.table->viewport()->width() - h.lineNumberWidth) / 3;
   };
   EXPECT_NEAR(h.table->columnWidth(1), shared(), 1);
   EXPECT_EQ(h.table->columnWidth(3), h.table->columnWidth(1));
