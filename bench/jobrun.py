@@ -179,12 +179,12 @@ def kit_rows(cli, inp, work, size, regex, tasks):
     return rows
 
 
-def peer_rows(task, spec, regex):
+def peer_rows(task, workload, regex):
     """The rows of the peers of one of workloads.py's workloads: shell commands, and SQL run
     by DuckDB both by default and on one thread."""
     rows = []
     duck_ready = os.path.exists(DUCK_PACKAGE)
-    for name, (kind, command) in spec["peers"].items():
+    for name, (kind, command) in workload["peers"].items():
         variants = DUCK_ROWS if kind == "sql" else ((name, None),)
         for peer, threads in variants:
             if not regex or not re.search(regex, peer):
@@ -197,23 +197,23 @@ def peer_rows(task, spec, regex):
                 print(f"  {peer}: not installed here, left out", file=sys.stderr)
                 continue
             out = f"{DATA}/out/{peer}.{task}.out"
-            filled = command.replace("{IN}", spec["inp"]).replace("{OUT}", out)
+            filled = command.replace("{IN}", workload["inp"]).replace("{OUT}", out)
             cmd = f"node {DUCK}/duck_sql.mjs {threads} {shlex.quote(filled)}" if kind == "sql" else filled
-            rows.append(Row(peer, task, cmd, out, spec["inp"], checked_against(spec["ref"], spec["fmt"], out)))
+            rows.append(Row(peer, task, cmd, out, workload["inp"], checked_against(workload["ref"], workload["fmt"], out)))
     return rows
 
 
-def workload_rows(cli, work, task, spec, regex):
+def workload_rows(cli, work, task, workload, regex):
     """Quarlo's two rows and the peers' rows of one of workloads.py's single-file workloads."""
     rows = []
     for peer, threads in QUARLO_ROWS:
         outname = f"{peer}.{task}.out"
         job = f"{work}/{peer}-job-{task}.json"
-        wl.write_job(job, [(spec["inp"], spec["ops"] + [wl.final_op(outname, columns=spec["columns"])])])
+        wl.write_job(job, [(workload["inp"], workload["ops"] + [wl.final_op(outname, columns=workload["columns"])])])
         out = f"{DATA}/out/{outname}"
-        rows.append(Row(peer, task, quarlo_command(cli, job, work, threads), out, spec["inp"],
-                        checked_against(spec["ref"], spec["fmt"], out), job=job))
-    return rows + peer_rows(task, spec, regex)
+        rows.append(Row(peer, task, quarlo_command(cli, job, work, threads), out, workload["inp"],
+                        checked_against(workload["ref"], workload["fmt"], out), job=job))
+    return rows + peer_rows(task, workload, regex)
 
 
 def fresh_folder_and_warm_inputs(path, inputs):
@@ -392,9 +392,9 @@ def main():
         if task == "s":
             rows += small_files_rows(cli, work)
             continue
-        spec = {"t": lambda: wl.t_workload(DATA, a.size), "w": lambda: wl.w_workload(DATA, a.size),
+        workload = {"t": lambda: wl.t_workload(DATA, a.size), "w": lambda: wl.w_workload(DATA, a.size),
                 "x": lambda: wl.x_workload(DATA, inp), "l": lambda: wl.l_workload(DATA, a.size)}[task]()
-        rows += workload_rows(cli, work, task, spec, a.peers)
+        rows += workload_rows(cli, work, task, workload, a.peers)
 
     if a.list:
         print(" ".join(f"{k}={v}" for k, v in JOB_ENVIRONMENT.items()))

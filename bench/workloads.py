@@ -61,9 +61,9 @@ def cached(path, make):
 
 def duck_read_csv(path, columns, header):
     """DuckDB's read_csv of `path` with every column read as text and empty fields kept empty."""
-    spec = ", ".join(f"'{c}': 'VARCHAR'" for c in columns)
+    column_types = ", ".join(f"'{c}': 'VARCHAR'" for c in columns)
     return (f"read_csv('{path}', delim=',', quote='\"', escape='\"', header={str(header).lower()}, "
-            f"auto_detect=false, columns={{{spec}}}, nullstr='\u0001NULL\u0001', allow_quoted_nulls=false)")
+            f"auto_detect=false, columns={{{column_types}}}, nullstr='\u0001NULL\u0001', allow_quoted_nulls=false)")
 
 
 def duck_copy(select, out, header):
