@@ -97,7 +97,8 @@ bool endsInCsv(const std::string& path) {
 
 void scanFile(const std::string& path, std::int64_t encoding, bool& lineEndsInCR, std::int64_t& detectedFileType,
               JobLog& log) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking: opening a FIFO would otherwise wait, with the window, for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     log.performAddToImportLog(logLevel::Error,
                               localizedFormat("Error %d: Could not open \"%@\" for scan", {errno, path}));

@@ -215,14 +215,24 @@ class PrepRun {
 
   void readFile(std::size_t index, const std::string& path, const InputFileRecord& record,
                 const FileSettings& settings, RunStatistics& statistics) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opening a FIFO waits for a writer unless it is opened without blocking; reads then
+    // block again, as reads of a file do.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
       log_.performAddToImportLog(logLevel::Error,
                                  localizedFormat("Could not open \"%@\" for reading [errno %d]", {path, errno}));
       return;
     }
     const InputFile input{fd};
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (run_.write) log_.performAddToImportLog(logLevel::Info, localizedFormat("Processing \"%@\"", {path}));
+    // The file is read from its start twice (the first read, then the lines), so one that
+    // cannot be rewound (a FIFO) is refused before anything is read from it.
+    if (::lseek(fd, 0, SEEK_SET) < 0) {
+      log_.performAddToImportLog(logLevel::Error,
+                                 localizedFormat("Could not rewind \"%@\" for reading [errno %d]", {path, errno}));
+      return;
+    }
     if (const std::optional<std::string> problem = pipelineProblem(record.operations, settings)) {
       log_.performAddToImportLog(logLevel::Error, *problem);
       return;

@@ -65,6 +65,17 @@ TEST(InputFileScanTest, UnreadableFileIsAddedWithAnErrorEntry) {
   EXPECT_EQ(h.logTexts().back(), "Error 2: Could not open \"" + missing + "\" for scan");
 }
 
+// A FIFO nobody writes into is scanned at once instead of holding the window until a writer
+// comes, and listed like an empty file.
+TEST(InputFileScanTest, AFifoIsAddedWithoutWaitingForAWriter) {
+  MainWindowHarness h;
+  const std::string fifo = (h.scratch / "pipe.csv").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  h.editor().addInputFiles({fifo}, 0, false, false);
+  ASSERT_EQ(h.files().size(), 1u);
+  EXPECT_EQ(h.files()[0].fileType, fileType::TabDelimited);
+}
+
 TEST(DefaultPipelineTest, SeparatorsQuotesAndAutoSplit) {
   struct Case {
     std::int64_t type;

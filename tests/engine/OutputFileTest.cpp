@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
 
 #include "RunFixture.h"
 
@@ -121,8 +120,9 @@ TEST_F(OutputFiles, ANameThatIsNotAPlainFileIsNotWrittenThrough) {
   EXPECT_TRUE(partialFilesLeft().empty());
 }
 
-// A folder given as input cannot be read, nor a FIFO read again from its start: the output
-// file keeps what it held, in either write mode, and nothing of the run is left behind.
+// A folder given as input cannot be read, nor a FIFO read again from its start (nor waited
+// on for a writer): the output file keeps what it held, in either write mode, and nothing of
+// the run is left behind.
 TEST_F(OutputFiles, AnInputThatCannotBeReadWholeLeavesItsOutputAsItWas) {
   fs::create_directory(home / "in/folder");
   ASSERT_EQ(::mkfifo((home / "in/fifo").c_str(), 0644), 0);
@@ -138,15 +138,8 @@ TEST_F(OutputFiles, AnInputThatCannotBeReadWholeLeavesItsOutputAsItWas) {
       context.prepLog.clear();
       test::writeFile(out() / "out.txt", "old");
       addRecord(inPath(c.input), linesInto("out.txt", mode));
-      // Lines for the FIFO, written once the run opens it.
-      std::thread writer([&] {
-        if (std::string(c.input) != "fifo") return;
-        const int fd = ::open(inPath("fifo").c_str(), O_WRONLY);
-        EXPECT_EQ(::write(fd, "new\n", 4), 4);
-        ::close(fd);
-      });
+      // No program writes into the FIFO: the run must not wait for one.
       runJob();
-      writer.join();
       EXPECT_TRUE(logHas(c.error));
       EXPECT_EQ(output("out.txt"), "old");
       EXPECT_TRUE(context.outputFileURLsArray.empty());
