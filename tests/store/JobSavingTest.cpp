@@ -10,18 +10,7 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-class JobSavingTest : public StoreTest {
- protected:
-  /// Every row of every table, to compare the whole store before and after a failed save.
-  Texts wholeStore() const {
-    Texts all;
-    for (const std::string table : {"jobs", "input_files", "input_file_settings", "operations"}) {
-      const Texts rows = raw("select '" + table + "', rowid, * from " + table + " order by rowid");
-      all.insert(all.end(), rows.begin(), rows.end());
-    }
-    return all;
-  }
-};
+using JobSavingTest = StoreTest;
 
 TEST_F(JobSavingTest, SavingOverTheOneJobOfANameReplacesItsFiles) {
   const std::vector<InputFileRecord> first{inputFile("/data/a.csv", {operation(101, 17), operation(901)}),

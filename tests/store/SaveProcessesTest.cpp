@@ -43,17 +43,7 @@ std::unique_ptr<DBInterface> quietStore(const std::filesystem::path& file) {
   return store;
 }
 
-class SaveProcessesTest : public StoreTest {
- protected:
-  Texts wholeStore() const {
-    Texts all;
-    for (const std::string table : {"jobs", "input_files", "input_file_settings", "operations"}) {
-      const Texts rows = raw("select '" + table + "', rowid, * from " + table + " order by rowid");
-      all.insert(all.end(), rows.begin(), rows.end());
-    }
-    return all;
-  }
-};
+using SaveProcessesTest = StoreTest;
 
 TEST_F(SaveProcessesTest, TwoProcessesSavingTheSameNewNamesMakeOneJobEach) {
   constexpr int kNames = 100;

@@ -60,6 +60,15 @@ class StoreTest : public ::testing::Test {
 
   std::filesystem::path dbFile() const { return home_ / "quarlo.db"; }
   std::vector<std::string> raw(const std::string& sql) const { return rawQuery(dbFile(), sql); }
+  /// Every row of every table, to compare the whole store before and after a save.
+  std::vector<std::string> wholeStore() const {
+    std::vector<std::string> all;
+    for (const std::string table : {"jobs", "input_files", "input_file_settings", "operations"}) {
+      const std::vector<std::string> rows = raw("select '" + table + "', rowid, * from " + table + " order by rowid");
+      all.insert(all.end(), rows.begin(), rows.end());
+    }
+    return all;
+  }
 
   /// 2018-05-30 14:02:11 in New York, plus one second per call.
   std::chrono::system_clock::time_point nextSaveTime() {
