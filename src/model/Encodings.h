@@ -7,11 +7,29 @@
 #include <cstdint>
 #include <optional>
 
+namespace quarlo {
+
+/// The encoding codes of decoding and encoding, as the initial and final operations and the
+/// input file records store them: the one place that names them.
+namespace encoding {
+inline constexpr std::int64_t ASCII = 1;
+inline constexpr std::int64_t UTF8 = 4;
+inline constexpr std::int64_t WindowsCP1252 = 12;
+inline constexpr std::int64_t MacRoman = 30;
+/// True for the four codes above, the only encodings the reader and the writer know.
+inline constexpr bool isKnown(std::int64_t code) {
+  return code == ASCII || code == UTF8 || code == WindowsCP1252 || code == MacRoman;
+}
+}  // namespace encoding
+
+}  // namespace quarlo
+
 namespace quarlo::encodings {
 
-/// The encoding codes with a name here (the others of the four are single-byte tables).
-inline constexpr std::int64_t kAscii = 1;
-inline constexpr std::int64_t kUtf8 = 4;
+/// The codes the reader and the writer treat apart (the others of the four are single-byte
+/// tables).
+inline constexpr std::int64_t kAscii = encoding::ASCII;
+inline constexpr std::int64_t kUtf8 = encoding::UTF8;
 
 /// True for the codes the reader decodes one byte per character (every code but UTF-8).
 inline bool isSingleByte(std::int64_t encoding) { return encoding != kUtf8; }

@@ -7,21 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "model/Encodings.h"  // the encoding codes of FileEncoding
 #include "model/OperationRecord.h"
 
 namespace quarlo {
-
-/// Encoding codes of decoding and encoding.
-namespace encoding {
-inline constexpr std::int64_t ASCII = 1;
-inline constexpr std::int64_t UTF8 = 4;
-inline constexpr std::int64_t WindowsCP1252 = 12;
-inline constexpr std::int64_t MacRoman = 30;
-/// True for the four codes above, the only encodings the reader and the writer know.
-inline constexpr bool isKnown(std::int64_t code) {
-  return code == ASCII || code == UTF8 || code == WindowsCP1252 || code == MacRoman;
-}
-}  // namespace encoding
 
 /// One column of the first line that reached the column stage of the last run.
 struct ColumnEntry {

@@ -6,12 +6,15 @@
 
 namespace quarlo::flag {
 
-// Initial (101).
+/// True when all bits of `mask` are set in the flag word `flags`.
+inline constexpr bool isSet(std::int64_t flags, std::int64_t mask) { return (flags & mask) == mask; }
+
+// Initial (101), and the grid's Split (102).
 inline constexpr std::int64_t SplitLines = 1;     // split the contents into lines at Arg1
 inline constexpr std::int64_t SplitColumns = 16;  // split lines into columns at Arg2
 inline constexpr std::int64_t RemoveQuotes = 32;  // double quotes group and are removed
 
-// Final (901).
+// Final (901), and the grid's Join (902), which has only AddQuotes.
 inline constexpr std::int64_t AddQuotes = 1;         // quote every output field
 inline constexpr std::int64_t LeadingSeparator = 2;  // a line separator before each file's output
 

@@ -42,16 +42,16 @@ std::optional<std::int64_t> integerValueOfText(std::string_view text) {
   return negative ? -value : value;
 }
 
-std::int64_t OperationRecord::intValue(RecordKey key, std::int64_t fallback) const {
+std::optional<std::int64_t> OperationRecord::intArgument(RecordKey key) const {
   const RecordValue* value = get(key);
-  if (!value) return fallback;
+  if (!value) return std::nullopt;
   if (const auto* number = std::get_if<std::int64_t>(value)) return *number;
-  return integerValueOfText(std::get<std::string>(*value)).value_or(fallback);
+  return integerValueOfText(std::get<std::string>(*value));
 }
 
-std::string OperationRecord::textValue(RecordKey key, std::string_view fallback) const {
+std::optional<std::string> OperationRecord::textArgument(RecordKey key) const {
   const RecordValue* value = get(key);
-  if (!value) return std::string(fallback);
+  if (!value) return std::nullopt;
   if (const auto* text = std::get_if<std::string>(value)) return *text;
   return std::to_string(std::get<std::int64_t>(*value));
 }

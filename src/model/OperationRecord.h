@@ -3,9 +3,11 @@
 // either absent or holds an integer or a text, and absence is kept distinct from any value
 // so that records survive every round trip (job files, the job store, the settings).
 //
-// Readers never look at the raw values in operation code: they use intValue / textValue /
-// hasFlag, which apply the shared reading rules (integer value of a number or of a text
-// holding a decimal number, else the caller's default; absent text reads as the default).
+// Readers never look at the raw values in operation code: they use intArgument /
+// textArgument (through the argument structs of OperationArguments.h) or intValue /
+// textValue / hasFlag, which apply the shared reading rules (integer value of a number or of
+// a text holding a decimal number, else none or the caller's default; absent text reads as
+// none or the default).
 #pragma once
 
 #include <array>
@@ -52,10 +54,19 @@ class OperationRecord {
   }
 
   /// Integer value of the key: a stored integer, or a text holding a decimal number;
-  /// `fallback` when absent or without integer value.
-  std::int64_t intValue(RecordKey key, std::int64_t fallback = 0) const;
-  /// Text of the key: a stored text, or an integer written in decimal; `fallback` when absent.
-  std::string textValue(RecordKey key, std::string_view fallback = {}) const;
+  /// nullopt when absent or without integer value.
+  std::optional<std::int64_t> intArgument(RecordKey key) const;
+  /// Text of the key: a stored text, or an integer written in decimal; nullopt when absent.
+  std::optional<std::string> textArgument(RecordKey key) const;
+  /// intArgument, `fallback` when it is nullopt.
+  std::int64_t intValue(RecordKey key, std::int64_t fallback = 0) const {
+    return intArgument(key).value_or(fallback);
+  }
+  /// textArgument, `fallback` when it is nullopt.
+  std::string textValue(RecordKey key, std::string_view fallback = {}) const {
+    std::optional<std::string> text = textArgument(key);
+    return text ? std::move(*text) : std::string(fallback);
+  }
   /// True when all bits of `mask` are set in the key's integer value (absent reads as 0).
   bool hasFlag(RecordKey key, std::int64_t mask) const {
     return (intValue(key, 0) & mask) == mask;
