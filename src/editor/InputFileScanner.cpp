@@ -10,6 +10,7 @@
 #include "model/Encodings.h"
 #include "model/FieldsAndLinesParser.h"
 #include "model/Localized.h"
+#include "model/OperationArguments.h"
 #include "model/OperationCode.h"
 #include "model/OperationFlags.h"
 #include "model/Utf8.h"
@@ -17,7 +18,6 @@
 namespace quarlo {
 
 namespace {
-constexpr std::int64_t kWriteModeOverwrite = 2;
 
 // Length of the well-formed UTF-8 sequence at `i`, or 0 when none starts there (overlong
 // forms, surrogates, code points past U+10FFFF and cut sequences are not well formed).
@@ -163,7 +163,7 @@ std::vector<OperationRecord> defaultPipeline(std::int64_t type, const std::strin
   OperationRecord final(op::Final);
   final.set(RecordKey::IntArg1, quoted ? flag::AddQuotes : 0);
   final.set(RecordKey::IntArg2, encoding::UTF8);
-  final.set(RecordKey::IntArg3, kWriteModeOverwrite);
+  final.set(RecordKey::IntArg3, writeMode::Overwrite);
   final.set(RecordKey::Arg1, "\n");
   final.set(RecordKey::Arg2, separator);
   final.set(RecordKey::Arg4, fileName);

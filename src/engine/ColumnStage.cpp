@@ -11,9 +11,11 @@
 
 #include "engine/JobLog.h"
 #include "engine/LineOperations.h"
+#include "engine/RunDefaults.h"
 #include "engine/ValueReformatter.h"
 #include "model/CpuFeatures.h"
 #include "model/LineNumbers.h"
+#include "model/OperationArguments.h"
 #include "model/OperationCode.h"
 #include "model/OperationFlags.h"
 #include "model/TextSplit.h"
@@ -22,9 +24,9 @@ namespace quarlo {
 
 namespace {
 
-IndexSet columnList(const OperationRecord& record) {
+IndexSet columnList(const ColumnEditArguments& arguments) {
   IndexSet columns;
-  parseLineNumbersString(record.textValue(RecordKey::Arg1), columns, nullptr, true);
+  parseLineNumbersString(orEmpty(arguments.columns), columns, nullptr, true);
   return columns;
 }
 
@@ -203,37 +205,44 @@ ColumnStage::ColumnStage(const std::vector<OperationRecord>& pipeline, const Fil
   bool joinSeen = false;
   std::string groupsText;  // the list being read; the pieces point into it
   for (const OperationRecord& record : middleRecords(pipeline)) {
-    const bool caseSensitive = record.hasFlag(RecordKey::IntArg1, flag::CaseSensitive);
-    switch (record.code()) {
+    const std::int64_t code = record.code();
+    const bool edits = code == op::TrimColumn || code == op::ReplaceColumn || code == op::ReformatColumn;
+    const ColumnEditArguments edit = edits ? ColumnEditArguments::read(record) : ColumnEditArguments{};
+    const bool caseSensitive = flag::isSet(edit.flags.value_or(runDefaults::editFlags), flag::CaseSensitive);
+    const std::int64_t editType = edit.type.value_or(runDefaults::editType);
+    switch (code) {
       case op::TrimColumn:
-        steps_.emplace_back(ColumnEdit{columnList(record),
-                                       TextTrim(record.intValue(RecordKey::IntArg2, 0),
-                                                record.intValue(RecordKey::IntArg3, 0),
-                                                record.textValue(RecordKey::Arg2), caseSensitive)});
+        steps_.emplace_back(ColumnEdit{columnList(edit),
+                                       TextTrim(editType, edit.fromWhereOrFormat.value_or(runDefaults::trimFromWhere),
+                                                orEmpty(edit.text), caseSensitive)});
         break;
       case op::ReplaceColumn:
-        steps_.emplace_back(ColumnEdit{columnList(record),
-                                       TextReplace(record.intValue(RecordKey::IntArg2, 0),
-                                                   record.textValue(RecordKey::Arg2),
-                                                   record.textValue(RecordKey::Arg3), caseSensitive)});
+        steps_.emplace_back(ColumnEdit{columnList(edit),
+                                       TextReplace(editType, orEmpty(edit.text), orEmpty(edit.replacement),
+                                                   caseSensitive)});
         break;
       case op::ReformatColumn: {
-        ReformatRequest request(record);
+        ReformatRequest request(edit);
         const RememberedIsoDates* dates = reformatter_.rememberedDates(request);
-        steps_.emplace_back(ColumnEdit{columnList(record), Reformat{std::move(request), dates}});
+        steps_.emplace_back(ColumnEdit{columnList(edit), Reformat{std::move(request), dates}});
         break;
       }
-      case op::SetInitialNumberOfColumns:
-        steps_.emplace_back(SetColumns{record.intValue(RecordKey::IntArg1, 0), record.textValue(RecordKey::Arg1)});
+      case op::SetInitialNumberOfColumns: {
+        const ColumnCountArguments count = ColumnCountArguments::read(record);
+        steps_.emplace_back(SetColumns{count.count.value_or(runDefaults::columnCount), orEmpty(count.text)});
         break;
-      case op::SetFinalNumberOfColumns:
-        finalCounts_.push_back({record.intValue(RecordKey::IntArg1, 0), record.textValue(RecordKey::Arg1)});
+      }
+      case op::SetFinalNumberOfColumns: {
+        const ColumnCountArguments count = ColumnCountArguments::read(record);
+        finalCounts_.push_back({count.count.value_or(runDefaults::columnCount), orEmpty(count.text)});
         break;
-      case op::JoinColumns:
+      }
+      case op::JoinColumns: {
         if (joinSeen) break;
         joinSeen = true;
-        columnJoiner_ = record.textValue(RecordKey::Arg2);
-        groupsText = record.textValue(RecordKey::Arg1);
+        const ColumnOrderArguments join = ColumnOrderArguments::read(record);
+        columnJoiner_ = orEmpty(join.separator);
+        groupsText = orEmpty(join.columns);
         for (std::string_view item : splitAt(groupsText, ",")) {
           std::vector<std::int64_t>& group = groups_.emplace_back();
           for (std::string_view piece : splitAt(item, "+")) {
@@ -242,10 +251,11 @@ ColumnStage::ColumnStage(const std::vector<OperationRecord>& pipeline, const Fil
           }
         }
         break;
+      }
       case op::RearrangeColumns:
         if (rearrange_) break;
         rearrange_ = true;
-        groupsText = record.textValue(RecordKey::Arg1);
+        groupsText = orEmpty(ColumnOrderArguments::read(record).columns);
         for (std::string_view entry : splitAt(groupsText, ",")) {
           rearrangeList_.push_back(integerValueOfText(entry).value_or(0));
         }

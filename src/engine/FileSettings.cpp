@@ -19,26 +19,29 @@ bool contains(std::string_view text, std::string_view character) {
 FileSettings FileSettings::fromPipeline(const std::vector<OperationRecord>& pipeline) {
   FileSettings s;
   if (pipeline.size() >= 2) {
-    const OperationRecord& initial = pipeline.front();
-    const OperationRecord& final = pipeline.back();
-    s.decodeEncoding = initial.intValue(RecordKey::IntArg2, 4);
-    s.splitLines = initial.hasFlag(RecordKey::IntArg1, flag::SplitLines);
-    const bool splitColumns = initial.hasFlag(RecordKey::IntArg1, flag::SplitColumns);
-    if (s.splitLines) s.lineSeparator = initial.textValue(RecordKey::Arg1);
-    if (splitColumns) s.columnSeparator = initial.textValue(RecordKey::Arg2);
-    if (initial.hasFlag(RecordKey::IntArg1, flag::RemoveQuotes)) s.quote.push_back('"');
-    s.addQuotes = final.hasFlag(RecordKey::IntArg1, flag::AddQuotes);
-    s.leadingSeparator = final.hasFlag(RecordKey::IntArg1, flag::LeadingSeparator);
-    s.encodeEncoding = final.intValue(RecordKey::IntArg2, 4);
-    s.writeMode = final.intValue(RecordKey::IntArg3, writeMode::Overwrite);
-    if (s.splitLines) s.outputLineSeparator = final.textValue(RecordKey::Arg1);
-    if (splitColumns) s.outputColumnSeparator = final.textValue(RecordKey::Arg2);
-    s.outputFileName = final.textValue(RecordKey::Arg4);
+    const InitialArguments initial = InitialArguments::read(pipeline.front());
+    const FinalArguments final = FinalArguments::read(pipeline.back());
+    const std::int64_t initialFlags = initial.flags.value_or(runDefaults::initialFlags);
+    const std::int64_t finalFlags = final.flags.value_or(runDefaults::finalFlags);
+    s.decodeEncoding = initial.encoding.value_or(runDefaults::decodeEncoding);
+    s.splitLines = flag::isSet(initialFlags, flag::SplitLines);
+    const bool splitColumns = flag::isSet(initialFlags, flag::SplitColumns);
+    if (s.splitLines) s.lineSeparator = orEmpty(initial.lineSeparator);
+    if (splitColumns) s.columnSeparator = orEmpty(initial.columnSeparator);
+    if (flag::isSet(initialFlags, flag::RemoveQuotes)) s.quote.push_back('"');
+    s.addQuotes = flag::isSet(finalFlags, flag::AddQuotes);
+    s.leadingSeparator = flag::isSet(finalFlags, flag::LeadingSeparator);
+    s.encodeEncoding = final.encoding.value_or(runDefaults::encodeEncoding);
+    s.writeMode = final.writeMode.value_or(runDefaults::outputWriteMode);
+    if (s.splitLines) s.outputLineSeparator = orEmpty(final.lineSeparator);
+    if (splitColumns) s.outputColumnSeparator = orEmpty(final.columnSeparator);
+    s.outputFileName = orEmpty(final.fileName);
   }
   for (const OperationRecord& record : middleRecords(pipeline)) {
     if (record.code() != op::JoinLines) continue;
-    s.linesPerGroup = std::max<std::int64_t>(0, record.intValue(RecordKey::IntArg1, 0));
-    s.groupJoiner = record.textValue(RecordKey::Arg1);
+    const JoinLinesArguments join = JoinLinesArguments::read(record);
+    s.linesPerGroup = std::max<std::int64_t>(0, join.count.value_or(runDefaults::linesToJoin));
+    s.groupJoiner = orEmpty(join.separator);
     break;
   }
   s.rules = characterReplacementRules(pipeline, s.quote, s.lineSeparator, s.columnSeparator);
@@ -51,10 +54,11 @@ CharacterReplacementRules characterReplacementRules(const std::vector<OperationR
   CharacterReplacementRules rules;
   for (const OperationRecord& record : pipeline) {
     if (record.code() != op::ReplaceCharacter) continue;
-    const std::string replacement = record.textValue(RecordKey::Arg2);
-    switch (record.intValue(RecordKey::IntArg2, 0)) {
+    const ReplaceCharacterArguments replace = ReplaceCharacterArguments::read(record);
+    const std::string replacement = orEmpty(replace.replacement);
+    switch (replace.kind.value_or(runDefaults::replaceCharacterKind)) {
       case 0:
-        for (std::string& character : decodeCharacterList(record.textValue(RecordKey::Arg1))) {
+        for (std::string& character : decodeCharacterList(orEmpty(replace.characters))) {
           if (contains(quote, character) || contains(lineSeparator, character) ||
               contains(columnSeparator, character)) {
             continue;

@@ -8,20 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/RunDefaults.h"
 #include "model/FieldsAndLinesParser.h"
+#include "model/OperationArguments.h"
 #include "model/OperationRecord.h"
 
 namespace quarlo {
 
-/// Write modes of the final record.
-namespace writeMode {
-inline constexpr std::int64_t CreateNew = 1;
-inline constexpr std::int64_t Overwrite = 2;
-inline constexpr std::int64_t Append = 3;
-}  // namespace writeMode
-
 struct FileSettings {
-  std::int64_t decodeEncoding = 4;
+  std::int64_t decodeEncoding = runDefaults::decodeEncoding;
   std::string lineSeparator;      // empty: the contents are not split into lines
   std::string columnSeparator;    // empty: lines are not split into columns
   std::string quote;              // a double quote when quotes are removed, else empty
@@ -29,12 +24,12 @@ struct FileSettings {
   CharacterReplacementRules rules;
   bool addQuotes = false;
   bool leadingSeparator = false;  // one output line separator before a file's first line
-  std::int64_t encodeEncoding = 4;
-  std::int64_t writeMode = writeMode::Overwrite;
+  std::int64_t encodeEncoding = runDefaults::encodeEncoding;
+  std::int64_t writeMode = runDefaults::outputWriteMode;
   std::string outputLineSeparator;    // only when splitLines
   std::string outputColumnSeparator;  // only when lines are split into columns
   std::string outputFileName;
-  std::int64_t linesPerGroup = 0;     // Join Lines; below 2 nothing is joined
+  std::int64_t linesPerGroup = runDefaults::linesToJoin;  // Join Lines; below 2 nothing is joined
   std::string groupJoiner;
 
   /// The settings of `pipeline`, taking its first record as the initial operation and its

@@ -1,27 +1,32 @@
 // Skip Line, Trim Line and Replace Line over one line.
 #include "engine/LineOperations.h"
 
+#include "engine/RunDefaults.h"
 #include "model/LineNumbers.h"
 #include "model/OperationCode.h"
 #include "model/OperationFlags.h"
 
 namespace quarlo {
 
+namespace {
+bool isCaseSensitive(const LineEditArguments& arguments) {
+  return flag::isSet(arguments.flags.value_or(runDefaults::editFlags), flag::CaseSensitive);
+}
+}  // namespace
+
 std::span<const OperationRecord> middleRecords(const std::vector<OperationRecord>& pipeline) {
   if (pipeline.size() < 3) return {};
   return std::span<const OperationRecord>(pipeline).subspan(1, pipeline.size() - 2);
 }
 
-SkipLine::SkipLine(const OperationRecord& record)
-    : type_(record.intValue(RecordKey::IntArg2, 0)),
-      text_(type_ == IfContains || type_ == IfStartsWith || type_ == IfEndsWith
-                ? record.textValue(RecordKey::Arg1)
-                : std::string(),
-            record.hasFlag(RecordKey::IntArg1, flag::CaseSensitive)),
-      regex_(type_ == IfMatches ? record.textValue(RecordKey::Arg1) : std::string(),
-             record.hasFlag(RecordKey::IntArg1, flag::CaseSensitive)) {
+SkipLine::SkipLine(const LineEditArguments& arguments)
+    : type_(arguments.type.value_or(runDefaults::editType)),
+      text_(type_ == IfContains || type_ == IfStartsWith || type_ == IfEndsWith ? orEmpty(arguments.text)
+                                                                               : std::string(),
+            isCaseSensitive(arguments)),
+      regex_(type_ == IfMatches ? orEmpty(arguments.text) : std::string(), isCaseSensitive(arguments)) {
   if (type_ == LineNumbers) {
-    parseLineNumbersString(record.textValue(RecordKey::Arg1), lineNumbers_, &skipBeyondNumber_, false);
+    parseLineNumbersString(orEmpty(arguments.text), lineNumbers_, &skipBeyondNumber_, false);
   }
 }
 
@@ -41,20 +46,21 @@ bool SkipLine::skips(std::string_view line, std::int64_t lineNumber) {
 
 LineOperations::LineOperations(const std::vector<OperationRecord>& pipeline) {
   for (const OperationRecord& record : middleRecords(pipeline)) {
-    const bool caseSensitive = record.hasFlag(RecordKey::IntArg1, flag::CaseSensitive);
-    switch (record.code()) {
-      case op::SkipLine: operations_.emplace_back(std::in_place_type<SkipLine>, record); break;
+    const std::int64_t code = record.code();
+    if (code != op::SkipLine && code != op::TrimLine && code != op::ReplaceLine) continue;
+    const LineEditArguments arguments = LineEditArguments::read(record);
+    const std::int64_t type = arguments.type.value_or(runDefaults::editType);
+    switch (code) {
+      case op::SkipLine: operations_.emplace_back(std::in_place_type<SkipLine>, arguments); break;
       case op::TrimLine:
-        operations_.emplace_back(std::in_place_type<TextTrim>, record.intValue(RecordKey::IntArg2, 0),
-                                 record.intValue(RecordKey::IntArg3, 0), record.textValue(RecordKey::Arg1),
-                                 caseSensitive);
+        operations_.emplace_back(std::in_place_type<TextTrim>, type,
+                                 arguments.fromWhere.value_or(runDefaults::trimFromWhere), orEmpty(arguments.text),
+                                 isCaseSensitive(arguments));
         break;
-      case op::ReplaceLine:
-        operations_.emplace_back(std::in_place_type<TextReplace>, record.intValue(RecordKey::IntArg2, 0),
-                                 record.textValue(RecordKey::Arg1), record.textValue(RecordKey::Arg2),
-                                 caseSensitive);
+      default:
+        operations_.emplace_back(std::in_place_type<TextReplace>, type, orEmpty(arguments.text),
+                                 orEmpty(arguments.replacement), isCaseSensitive(arguments));
         break;
-      default: break;
     }
   }
 }

@@ -14,17 +14,18 @@
 #include "model/TextEdits.h"
 #include "model/TextPatterns.h"
 #include "model/IndexSet.h"
+#include "model/OperationArguments.h"
 #include "model/OperationRecord.h"
 
 namespace quarlo {
 
-/// One Skip Line record (201), prepared for a file.
+/// One Skip Line record's arguments (201), prepared for a file.
 class SkipLine {
  public:
   enum Type : std::int64_t {
     IfBlank = 0, IfContains = 1, LineNumbers = 2, IfStartsWith = 3, IfEndsWith = 4, IfMatches = 5,
   };
-  explicit SkipLine(const OperationRecord& record);
+  explicit SkipLine(const LineEditArguments& arguments);
   /// True when `line`, the `lineNumber`th line read (1-based), is to be skipped.
   bool skips(std::string_view line, std::int64_t lineNumber);
 

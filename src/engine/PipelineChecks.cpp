@@ -2,7 +2,8 @@
 #include "engine/PipelineChecks.h"
 
 #include "engine/LineOperations.h"
-#include "model/InputFileRecord.h"
+#include "engine/RunDefaults.h"
+#include "model/Encodings.h"
 #include "model/Localized.h"
 #include "model/OperationCode.h"
 
@@ -20,7 +21,7 @@ std::optional<std::string> pipelineProblem(const std::vector<OperationRecord>& p
   }
   for (const OperationRecord& record : middleRecords(pipeline)) {
     if (record.code() != op::SetInitialNumberOfColumns && record.code() != op::SetFinalNumberOfColumns) continue;
-    const std::int64_t count = record.intValue(RecordKey::IntArg1, 0);
+    const std::int64_t count = ColumnCountArguments::read(record).count.value_or(runDefaults::columnCount);
     if (auto problem = columnCountProblem(operationTitle(record.code()), count)) return problem;
   }
   return std::nullopt;

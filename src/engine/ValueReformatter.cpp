@@ -18,15 +18,18 @@
 #include "engine/DateReading.h"
 #include "engine/DateWriting.h"
 #include "engine/RememberedIsoDates.h"
+#include "engine/RunDefaults.h"
+#include "model/OperationFlags.h"
 #include "model/ShortCopies.h"
 #include "model/Localized.h"
 
 namespace quarlo {
 namespace {
 
-enum ReformatAs : std::int64_t { AsDate = 1, AsTime = 2, AsDateTime = 3, AsInteger = 4, AsNumber = 5 };
-
-constexpr std::int64_t kUseReplacementFlag = 1;
+enum ReformatAs : std::int64_t {
+  AsDate = reformatAs::Date, AsTime = reformatAs::Time, AsDateTime = reformatAs::DateTime,
+  AsInteger = reformatAs::Integer, AsNumber = reformatAs::Number,
+};
 
 // Reading a date costs a cascade of up to a dozen ICU parses, while a column of dates holds
 // the same few thousand values over and over (every day of a few years). Each distinct
@@ -445,12 +448,15 @@ ValueReformatter::ValueReformatter(DateEnvironment environment, SharedDateValues
 ValueReformatter::~ValueReformatter() = default;
 
 ReformatRequest::ReformatRequest(const OperationRecord& operation)
-    : kind(operation.intValue(RecordKey::IntArg2, AsDate)),
-      format(operation.intValue(RecordKey::IntArg3, 1)),
-      timeFormat(operation.intValue(RecordKey::IntArg4, 1)),
-      digits(operation.intValue(RecordKey::Arg5, 0)),
-      useReplacement(operation.hasFlag(RecordKey::IntArg1, kUseReplacementFlag)),
-      replacement(operation.textValue(RecordKey::Arg2)) {}
+    : ReformatRequest(ColumnEditArguments::read(operation)) {}
+
+ReformatRequest::ReformatRequest(const ColumnEditArguments& arguments)
+    : kind(arguments.type.value_or(runDefaults::reformatKind)),
+      format(arguments.fromWhereOrFormat.value_or(runDefaults::reformatFormat)),
+      timeFormat(arguments.timeFormat.value_or(runDefaults::reformatTimeFormat)),
+      digits(arguments.digits.value_or(runDefaults::reformatDigits)),
+      useReplacement(flag::isSet(arguments.flags.value_or(runDefaults::reformatFlags), flag::UseReplacementText)),
+      replacement(orEmpty(arguments.text)) {}
 
 std::string ValueReformatter::reformat(std::string_view value, const OperationRecord& operation,
                                        std::int64_t lineNumber, std::optional<std::string>& warning) {

@@ -15,6 +15,7 @@
 
 #include "engine/DateEnvironment.h"
 #include "engine/RememberedIsoDates.h"
+#include "model/OperationArguments.h"
 #include "model/OperationRecord.h"
 
 namespace quarlo {
@@ -54,6 +55,7 @@ class SharedDateValues {
 /// every field.
 struct ReformatRequest {
   explicit ReformatRequest(const OperationRecord& operation);
+  explicit ReformatRequest(const ColumnEditArguments& arguments);
 
   std::int64_t kind;          // 1 date, 2 time, 3 date-time, 4 integer, 5 number; else unchanged
   std::int64_t format;        // the date or time format (1 to 5, 1 to 7)

@@ -1,24 +1,34 @@
 #include "model/ArgumentDefaults.h"
 
-#include "model/InputFileRecord.h"
+#include "model/Encodings.h"
+#include "model/OperationArguments.h"
 #include "model/OperationCode.h"
 
 namespace quarlo {
 
+namespace {
+// The store's table: the integer arguments that read as something other than 0.
+struct StoredDefault {
+  std::int64_t code;
+  RecordKey key;
+  std::int64_t value;
+};
+constexpr StoredDefault kStoredDefaults[] = {
+    {op::Initial, RecordKey::IntArg2, encoding::UTF8},
+    {op::Final, RecordKey::IntArg2, encoding::UTF8},
+    {op::Final, RecordKey::IntArg3, writeMode::Overwrite},
+    // As a Date in date format 1; time format 1.
+    {op::ReformatColumn, RecordKey::IntArg2, reformatAs::Date},
+    {op::ReformatColumn, RecordKey::IntArg3, 1},
+    {op::ReformatColumn, RecordKey::IntArg4, 1},
+};
+}  // namespace
+
 std::int64_t defaultIntArgument(std::int64_t code, RecordKey key) {
-  switch (code) {
-    case op::Initial:
-      return key == RecordKey::IntArg2 ? encoding::UTF8 : 0;
-    case op::Final:
-      if (key == RecordKey::IntArg2) return encoding::UTF8;
-      if (key == RecordKey::IntArg3) return 2;  // Overwrite
-      return 0;
-    case op::ReformatColumn:
-      // As a Date in date format 1; time format 1.
-      return key == RecordKey::IntArg2 || key == RecordKey::IntArg3 || key == RecordKey::IntArg4 ? 1 : 0;
-    default:
-      return 0;
+  for (const StoredDefault& entry : kStoredDefaults) {
+    if (entry.code == code && entry.key == key) return entry.value;
   }
+  return 0;
 }
 
 }  // namespace quarlo

@@ -1,8 +1,9 @@
-// The value an integer argument of an operation record reads as when it is absent, for the
-// few arguments whose default is not 0 (the decode and encode encodings, the write mode, and
-// the kind and formats of Reformat Column). Where a record must be written whole, as the job
-// store's rows are, absent arguments are written as these values, so that a saved record
-// means after restoring what it meant before.
+// The job store's defaults: the value an integer argument of an operation record is stored
+// as when it is absent, for the few arguments whose default is not 0 (the decode and encode
+// encodings, the write mode, and the kind and formats of Reformat Column). A store row holds
+// every argument, so absent arguments are written as these values, and a saved record runs
+// after restoring as it ran before. The run, the descriptions and the windows keep tables of
+// their own, which differ from this one where those readers differ.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 
 namespace quarlo {
 
-/// The reading default of integer argument `key` of an operation of `code`; 0 for most.
+/// The stored value of absent integer argument `key` of an operation of `code`; 0 for most.
 std::int64_t defaultIntArgument(std::int64_t code, RecordKey key);
 
 }  // namespace quarlo
