@@ -21,6 +21,10 @@ constexpr StoredDefault kStoredDefaults[] = {
     {op::ReformatColumn, RecordKey::IntArg2, reformatAs::Date},
     {op::ReformatColumn, RecordKey::IntArg3, 1},
     {op::ReformatColumn, RecordKey::IntArg4, 1},
+    // No cell: stored as 0 it would name the first cell, and a restored clipboard job would
+    // edit a cell the saved one left alone.
+    {op::EditCell, RecordKey::IntArg1, -1},
+    {op::EditCell, RecordKey::IntArg2, -1},
 };
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The job store's defaults: the value an integer argument of an operation record is stored
 // as when it is absent, for the few arguments whose default is not 0 (the decode and encode
-// encodings, the write mode, and the kind and formats of Reformat Column). A store row holds
+// encodings, the write mode, the kind and formats of Reformat Column, and the cell of the
+// grid's Edit Cell). A store row holds
 // every argument, so absent arguments are written as these values, and a saved record runs
 // after restoring as it ran before. The run, the descriptions and the windows keep tables of
 // their own, which differ from this one where those readers differ.

@@ -191,6 +191,21 @@ TEST_F(JobSavingTest, AbsentArgumentsKeepTheirMeaning) {
   EXPECT_EQ(back[2].intValue(RecordKey::IntArg1), 0);
 }
 
+// An Edit Cell without its cell names none, and is refused when replayed; stored as 0 it
+// would edit the first cell of the grid after a restore.
+TEST_F(JobSavingTest, EditCellWithoutItsCellNamesNoneAfterARestore) {
+  OperationRecord edit(401);
+  edit.set(RecordKey::Arg1, "v");
+  const std::vector<OperationRecord> operations{edit};
+  ASSERT_EQ(store->saveJobNamed("grid", nullptr, &operations), 0);
+  std::vector<OperationRecord> back;
+  ASSERT_EQ(store->getOperations(back, "1", std::nullopt), 0);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].intValue(RecordKey::IntArg1), -1);
+  EXPECT_EQ(back[0].intValue(RecordKey::IntArg2), -1);
+  EXPECT_EQ(back[0].textValue(RecordKey::Arg1), "v");
+}
+
 TEST_F(JobSavingTest, FileWithoutOperationsStillGetsItsEntry) {
   const std::vector<InputFileRecord> files{inputFile("/data/a.csv", {})};
   ASSERT_EQ(store->saveJobNamed("empty", &files, nullptr), 0);
