@@ -11,8 +11,11 @@
 #include <memory>
 #include <vector>
 
+#include "clipboard/GridDefaults.h"
 #include "clipboard/GridOperations.h"
+#include "model/OperationArguments.h"
 #include "model/OperationCode.h"
+#include "model/OperationFlags.h"
 #include "model/TextEdits.h"
 
 namespace quarlo {
@@ -29,18 +32,22 @@ void editSelectedCells(Grid& grid, const TwoDimensionalMutableIndexSet& cells, c
   }
 }
 
+bool isCaseSensitive(const ColumnEditArguments& a) {
+  return flag::isSet(a.flags.value_or(gridDefaults::flags), flag::CaseSensitive);
+}
+
 // Trimming and replacing a cell is trimming and replacing a field of a file pipeline: the
 // same edits, prepared once per operation, applied to every selected cell.
-CellEdit trimEdit(const OperationRecord& record) {
-  auto trim = std::make_shared<TextTrim>(record.intValue(RecordKey::IntArg2), record.intValue(RecordKey::IntArg3),
-                                         record.textValue(RecordKey::Arg2), record.hasFlag(RecordKey::IntArg1, 1));
+CellEdit trimEdit(const ColumnEditArguments& a) {
+  auto trim = std::make_shared<TextTrim>(a.type.value_or(gridDefaults::editType),
+                                         a.fromWhereOrFormat.value_or(gridDefaults::trimFromWhere), orEmpty(a.text),
+                                         isCaseSensitive(a));
   return [trim](std::string& cell) { trim->apply(cell); };
 }
 
-CellEdit replaceEdit(const OperationRecord& record) {
-  auto replace = std::make_shared<TextReplace>(record.intValue(RecordKey::IntArg2), record.textValue(RecordKey::Arg2),
-                                               record.textValue(RecordKey::Arg3),
-                                               record.hasFlag(RecordKey::IntArg1, 1));
+CellEdit replaceEdit(const ColumnEditArguments& a) {
+  auto replace = std::make_shared<TextReplace>(a.type.value_or(gridDefaults::editType), orEmpty(a.text),
+                                               orEmpty(a.replacement), isCaseSensitive(a));
   return [replace](std::string& cell) { replace->apply(cell); };
 }
 
@@ -50,9 +57,9 @@ std::int64_t saturatedAdd(std::int64_t a, std::int64_t b) {
   return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
 }
 
-CellEdit fillEdit(const OperationRecord& record) {
-  const std::int64_t type = record.intValue(RecordKey::IntArg1);
-  const std::string text = record.textValue(RecordKey::Arg1);
+CellEdit fillEdit(const FillCellsArguments& a) {
+  const std::int64_t type = a.type.value_or(gridDefaults::fillType);
+  const std::string text = orEmpty(a.text);
   if (type == 0) return [text](std::string& cell) { cell = text; };
   if (type != 1) return nullptr;
   // "start,step": the start has no digits -> 0; no second piece -> a step of 1.
@@ -74,22 +81,25 @@ CellEdit fillEdit(const OperationRecord& record) {
 
 bool applyCellContentOperation(const OperationRecord& record, GridOperationContext& context) {
   CellEdit edit;
-  RecordKey cellsKey = RecordKey::Arg1;
+  std::string cells;
   switch (record.code()) {
     case op::TrimCells:
-      edit = trimEdit(record);
+    case op::ReplaceCells: {
+      const ColumnEditArguments a = ColumnEditArguments::read(record);
+      edit = record.code() == op::TrimCells ? trimEdit(a) : replaceEdit(a);
+      cells = orEmpty(a.columns);
       break;
-    case op::ReplaceCells:
-      edit = replaceEdit(record);
+    }
+    case op::FillCells: {
+      const FillCellsArguments a = FillCellsArguments::read(record);
+      edit = fillEdit(a);
+      cells = orEmpty(a.cells);
       break;
-    case op::FillCells:
-      edit = fillEdit(record);
-      cellsKey = RecordKey::Arg2;
-      break;
+    }
     default:
       return false;
   }
-  if (edit) editSelectedCells(context.grid, TwoDimensionalMutableIndexSet(record.textValue(cellsKey)), edit);
+  if (edit) editSelectedCells(context.grid, TwoDimensionalMutableIndexSet(cells), edit);
   return true;
 }
 

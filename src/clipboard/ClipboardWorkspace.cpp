@@ -7,9 +7,12 @@
 
 #include "clipboard/ClipboardLimits.h"
 #include "clipboard/ClipboardSplitJoin.h"
+#include "clipboard/GridDefaults.h"
 #include "clipboard/GridOperations.h"
 #include "model/Localized.h"
+#include "model/OperationArguments.h"
 #include "model/OperationCode.h"
+#include "model/OperationFlags.h"
 #include "model/TextEscapes.h"
 #include "model/Utf8.h"
 
@@ -117,8 +120,11 @@ void ClipboardWorkspace::undoPerformClipboardDataOperation(const OperationRecord
 
 void ClipboardWorkspace::performSplit(const OperationRecord& record, std::string& error) {
   if (!clipboardDataString_) return;
-  SplitResult split = splitClipboardText(*clipboardDataString_, record.textValue(RecordKey::Arg1),
-                                         record.textValue(RecordKey::Arg2), record.hasFlag(RecordKey::IntArg1, 32));
+  // The window leaves a separator empty for a split it does not make, so the flags of lines
+  // and columns are not read here.
+  const InitialArguments a = InitialArguments::read(record);
+  SplitResult split = splitClipboardText(*clipboardDataString_, orEmpty(a.lineSeparator), orEmpty(a.columnSeparator),
+                                         flag::isSet(a.flags.value_or(gridDefaults::flags), flag::RemoveQuotes));
   switch (split.status) {
     case SplitResult::Status::kTooManyLines:
       error = localized("Too many lines");
@@ -142,8 +148,9 @@ void ClipboardWorkspace::performSplit(const OperationRecord& record, std::string
 }
 
 void ClipboardWorkspace::performJoin(const OperationRecord& record, std::string& error) {
-  std::string joined = joinClipboardGrid(clipboardDataArray_, record.textValue(RecordKey::Arg1),
-                                         record.textValue(RecordKey::Arg2), record.hasFlag(RecordKey::IntArg1, 1));
+  const FinalArguments a = FinalArguments::read(record);
+  std::string joined = joinClipboardGrid(clipboardDataArray_, orEmpty(a.lineSeparator), orEmpty(a.columnSeparator),
+                                         flag::isSet(a.flags.value_or(gridDefaults::flags), flag::AddQuotes));
   services_.view.setText(stringByReplacingControlCharactersFromString(joined, ""));
   updateClipboardDataWindowTextColumns(false);
   const bool written = services_.pasteboard.writeText(joined);

@@ -1,22 +1,28 @@
 // Filling the cell windows and reading them into their records.
 #include "clipboard/GridCellForms.h"
 
+#include "model/OperationArguments.h"
 #include "model/OperationCode.h"
+#include "model/OperationFlags.h"
+#include "model/WindowDefaults.h"
 
 namespace quarlo {
 namespace {
 
-constexpr std::int64_t kCaseSensitive = 1;
+std::int64_t caseFlag(bool caseSensitive) { return caseSensitive ? flag::CaseSensitive : 0; }
 
-std::int64_t caseFlag(bool caseSensitive) { return caseSensitive ? kCaseSensitive : 0; }
+bool caseSensitiveIn(const ColumnEditArguments& a) {
+  return flag::isSet(a.flags.value_or(windowDefaults::flags), flag::CaseSensitive);
+}
 
 }  // namespace
 
 void TrimCellsForm::fill(const OperationRecord& remembered) {
-  trimWhatTag = remembered.intValue(RecordKey::IntArg2, 0);
-  trimFromTag = remembered.intValue(RecordKey::IntArg3, 0);
-  text = remembered.textValue(RecordKey::Arg2);
-  caseSensitive = remembered.hasFlag(RecordKey::IntArg1, kCaseSensitive);
+  const ColumnEditArguments a = ColumnEditArguments::read(remembered);
+  trimWhatTag = a.type.value_or(windowDefaults::editType);
+  trimFromTag = a.fromWhereOrFormat.value_or(windowDefaults::trimFromWhere);
+  text = orEmpty(a.text);
+  caseSensitive = caseSensitiveIn(a);
 }
 
 OperationRecord TrimCellsForm::record(const TwoDimensionalMutableIndexSet& selection) const {
@@ -30,10 +36,11 @@ OperationRecord TrimCellsForm::record(const TwoDimensionalMutableIndexSet& selec
 }
 
 void ReplaceCellsForm::fill(const OperationRecord& remembered) {
-  typeTag = remembered.intValue(RecordKey::IntArg2, 0);
-  what = remembered.textValue(RecordKey::Arg2);
-  with = remembered.textValue(RecordKey::Arg3);
-  caseSensitive = remembered.hasFlag(RecordKey::IntArg1, kCaseSensitive);
+  const ColumnEditArguments a = ColumnEditArguments::read(remembered);
+  typeTag = a.type.value_or(windowDefaults::editType);
+  what = orEmpty(a.text);
+  with = orEmpty(a.replacement);
+  caseSensitive = caseSensitiveIn(a);
 }
 
 OperationRecord ReplaceCellsForm::record(const TwoDimensionalMutableIndexSet& selection) const {
@@ -47,8 +54,9 @@ OperationRecord ReplaceCellsForm::record(const TwoDimensionalMutableIndexSet& se
 }
 
 void FillCellsForm::fill(const OperationRecord& remembered) {
-  typeTag = remembered.intValue(RecordKey::IntArg1, 0);
-  text = remembered.textValue(RecordKey::Arg1);
+  const FillCellsArguments a = FillCellsArguments::read(remembered);
+  typeTag = a.type.value_or(windowDefaults::fillType);
+  text = orEmpty(a.text);
 }
 
 OperationRecord FillCellsForm::record(const TwoDimensionalMutableIndexSet& selection) const {

@@ -7,7 +7,9 @@
 #include <algorithm>
 
 #include "clipboard/ClipboardLimits.h"
+#include "clipboard/GridDefaults.h"
 #include "clipboard/GridOperations.h"
+#include "model/OperationArguments.h"
 #include "model/Localized.h"
 #include "model/OperationCode.h"
 
@@ -16,8 +18,9 @@ namespace quarlo {
 bool applyEditCellOperation(const OperationRecord& record, GridOperationContext& context) {
   if (record.code() != op::EditCell) return false;
   Grid& grid = context.grid;
-  const std::int64_t row = record.intValue(RecordKey::IntArg1, -1);
-  const std::int64_t column = record.intValue(RecordKey::IntArg2, -1);
+  const GridArguments a = GridArguments::read(record);
+  const std::int64_t row = a.row.value_or(gridDefaults::editCellRow);
+  const std::int64_t column = a.column.value_or(gridDefaults::editCellColumn);
   const auto columnLimit =
       std::max<std::uint64_t>(maxRowLength(grid), static_cast<std::uint64_t>(clipboard_limits::kMaxColumns));
   if (row < 0 || column < 0 || static_cast<std::uint64_t>(row) >= grid.size() ||
@@ -28,7 +31,7 @@ bool applyEditCellOperation(const OperationRecord& record, GridOperationContext&
   GridRow& cells = grid[static_cast<std::size_t>(row)];
   const auto at = static_cast<std::size_t>(column);
   if (cells.size() <= at) cells.resize(at + 1);
-  cells[at] = record.textValue(RecordKey::Arg1);
+  cells[at] = orEmpty(a.text);
   return true;
 }
 

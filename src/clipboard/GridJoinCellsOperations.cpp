@@ -4,7 +4,9 @@
 // hold, leaves the grid unchanged.
 #include <algorithm>
 
+#include "clipboard/GridDefaults.h"
 #include "clipboard/GridOperations.h"
+#include "model/OperationArguments.h"
 #include "model/OperationCode.h"
 
 namespace quarlo {
@@ -31,7 +33,8 @@ bool applyJoinCellsOperation(const OperationRecord& record, GridOperationContext
   const std::int64_t code = record.code();
   if (code != op::GridJoinLines && code != op::GridJoinColumns) return false;
   context.selection.removeAllInfiniteIndexes();
-  const std::int64_t count = integerValueOfText(record.textValue(RecordKey::Arg1)).value_or(0);
+  const std::int64_t count =
+      integerValueOfText(orEmpty(GridArguments::read(record).text)).value_or(gridDefaults::cellsToJoin);
   if (count < 2) return true;
   Grid& grid = context.grid;
 

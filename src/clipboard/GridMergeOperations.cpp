@@ -6,6 +6,7 @@
 // can be replayed on other text). Such entries are ignored; when no listed entry is left the
 // grid and the selection stay as they were, as they do for an empty list.
 #include "clipboard/GridOperations.h"
+#include "model/OperationArguments.h"
 #include "model/OperationCode.h"
 
 namespace quarlo {
@@ -15,7 +16,7 @@ bool applyMergeOperation(const OperationRecord& record, GridOperationContext& co
   if (code < op::MergeLeft || code > op::MergeDown) return false;
   const bool columns = code == op::MergeLeft || code == op::MergeRight;
   const bool down = code == op::MergeRight || code == op::MergeDown;
-  const std::string mergeString = record.textValue(RecordKey::Arg1);
+  const std::string mergeString = orEmpty(GridArguments::read(record).text);
   IndexSet listed = listArgument(record, RecordKey::Arg2);
 
   Grid& grid = context.grid;

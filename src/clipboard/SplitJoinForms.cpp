@@ -1,18 +1,21 @@
 // Filling and reading the Split and Join forms.
 #include "clipboard/SplitJoinForms.h"
 
+#include "model/OperationArguments.h"
 #include "model/OperationCode.h"
 #include "model/OperationFlags.h"
 #include "model/TextEscapes.h"
+#include "model/WindowDefaults.h"
 
 namespace quarlo {
 
 using K = RecordKey;
 
 void SplitForm::fill(const OperationRecord& remembered) {
-  lineSeparator = replaceWithBackslashedCharacters(remembered.textValue(K::Arg1));
-  columnSeparator = replaceWithBackslashedCharacters(remembered.textValue(K::Arg2));
-  removeQuotes = remembered.hasFlag(K::IntArg1, flag::RemoveQuotes);
+  const InitialArguments a = InitialArguments::read(remembered);
+  lineSeparator = replaceWithBackslashedCharacters(orEmpty(a.lineSeparator));
+  columnSeparator = replaceWithBackslashedCharacters(orEmpty(a.columnSeparator));
+  removeQuotes = flag::isSet(a.flags.value_or(windowDefaults::flags), flag::RemoveQuotes);
 }
 
 OperationRecord SplitForm::record() const {
@@ -26,16 +29,18 @@ OperationRecord SplitForm::record() const {
 }
 
 void JoinForm::fill(const OperationRecord& remembered) {
-  lineSeparator = replaceWithBackslashedCharacters(remembered.textValue(K::Arg1));
-  columnSeparator = replaceWithBackslashedCharacters(remembered.textValue(K::Arg2));
-  addQuotes = remembered.intValue(K::IntArg1, 0) == 1;
+  const FinalArguments a = FinalArguments::read(remembered);
+  lineSeparator = replaceWithBackslashedCharacters(orEmpty(a.lineSeparator));
+  columnSeparator = replaceWithBackslashedCharacters(orEmpty(a.columnSeparator));
+  // The window writes the word as 0 or 1 and takes back only a 1.
+  addQuotes = a.flags.value_or(windowDefaults::flags) == flag::AddQuotes;
 }
 
 OperationRecord JoinForm::record() const {
   OperationRecord join(op::Join);
   join.set(K::Arg1, replaceBackslashedCharacters(lineSeparator));
   join.set(K::Arg2, replaceBackslashedCharacters(columnSeparator));
-  join.set(K::IntArg1, std::int64_t{addQuotes ? 1 : 0});
+  join.set(K::IntArg1, addQuotes ? flag::AddQuotes : std::int64_t{0});
   return join;
 }
 

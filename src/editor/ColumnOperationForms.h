@@ -9,6 +9,7 @@
 #include "editor/ColumnTable.h"
 #include "model/InputFileRecord.h"
 #include "model/OperationRecord.h"
+#include "model/WindowDefaults.h"
 
 namespace quarlo {
 
@@ -57,11 +58,11 @@ struct ReformatColumnVisibility {
 /// reformatColumnOperationWindow. Only the format pop-ups of the selected kind are stored.
 struct ReformatColumnForm {
   bool useInvalidString = false;      // IntArg1 bit 1
-  std::int64_t reformatAsTag = 1;     // IntArg2: 1 date, 2 time, 3 date time, 4 integer, 5 number
-  std::int64_t dateTag = 1;           // IntArg3 of a date: formats 1 to 5
-  std::int64_t timeTag = 1;           // IntArg3 of a time: formats 1 to 7
-  std::int64_t dateTimeDateTag = 1;   // IntArg3 of a date-time: formats 1 to 4
-  std::int64_t dateTimeTimeTag = 1;   // IntArg4 of a date-time: formats 1 to 7
+  std::int64_t reformatAsTag = windowDefaults::reformatKind;  // IntArg2: reformatAs
+  std::int64_t dateTag = windowDefaults::reformatFormat;      // IntArg3 of a date: formats 1 to 5
+  std::int64_t timeTag = windowDefaults::reformatFormat;      // IntArg3 of a time: formats 1 to 7
+  std::int64_t dateTimeDateTag = windowDefaults::reformatFormat;      // IntArg3 of a date-time: formats 1 to 4
+  std::int64_t dateTimeTimeTag = windowDefaults::reformatTimeFormat;  // IntArg4 of a date-time: formats 1 to 7
   std::string digitsToTheRight = "0"; // Arg5, as the number field's text
   std::string invalidString;          // Arg2
   ColumnTable columns;                // Arg1

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "editor/ColumnTable.h"
+#include "model/OperationArguments.h"
 #include "model/OperationCode.h"
 
 namespace quarlo {
@@ -67,7 +68,7 @@ void RearrangeColumnsForm::prepareToAdd(const InputFileRecord* file) {
 
 bool RearrangeColumnsForm::fill(const OperationRecord& record, const InputFileRecord* file) {
   if (file == nullptr) return false;
-  columns = entriesFromColumnNumbers(record.textValue(K::Arg1), columnsOfFile(file));
+  columns = entriesFromColumnNumbers(orEmpty(ColumnOrderArguments::read(record).columns), columnsOfFile(file));
   return true;
 }
 
@@ -92,17 +93,19 @@ void JoinColumnsForm::prepareToAdd(const InputFileRecord* file) {
     // Joining comes after rearranging in a run, so the groups start in the rearranged order.
     groups = singleColumnGroups(rearrange == file->operations.end()
                                     ? entries
-                                    : entriesFromColumnNumbers(rearrange->textValue(K::Arg1), entries));
+                                    : entriesFromColumnNumbers(
+                                          orEmpty(ColumnOrderArguments::read(*rearrange).columns), entries));
     selectedRows.clear();
   }
   updateJoinColumnsOperationWindow();
 }
 
 void JoinColumnsForm::fill(const OperationRecord& record, const InputFileRecord* file) {
-  separator = record.textValue(K::Arg2);
+  const ColumnOrderArguments a = ColumnOrderArguments::read(record);
+  separator = orEmpty(a.separator);
   groups.clear();
   selectedRows.clear();
-  const std::string stored = record.textValue(K::Arg1);
+  const std::string stored = orEmpty(a.columns);
   const std::vector<ColumnEntry> entries = columnsOfFile(file);
   if (!stored.empty() && !entries.empty()) {
     forEachPiece(stored, ',', [&](std::string_view piece) {

@@ -2,31 +2,35 @@
 
 #include "editor/EncodingTags.h"
 #include "editor/WindowControls.h"
+#include "engine/RunDefaults.h"
+#include "model/OperationArguments.h"
 #include "model/OperationCode.h"
+#include "model/OperationFlags.h"
+#include "model/WindowDefaults.h"
 #include "model/TextEscapes.h"
 
 namespace quarlo {
 
 namespace {
 using K = RecordKey;
-constexpr std::int64_t kSplitLines = 1, kSplitColumns = 16, kRemoveQuotes = 32;
-constexpr std::int64_t kAddQuotes = 1, kAddLineSeparator = 2;
 }  // namespace
 
 void InitialOperationForm::fill(const OperationRecord& record) {
-  splitContentsIntoLines = record.hasFlag(K::IntArg1, kSplitLines);
-  splitLinesIntoColumns = record.hasFlag(K::IntArg1, kSplitColumns);
-  removeQuotes = record.hasFlag(K::IntArg1, kRemoveQuotes);
-  decodeAsTag = tagForEncodingCode(record.intValue(K::IntArg2, 0));
-  lineSeparator = replaceWithBackslashedCharacters(record.textValue(K::Arg1));
-  columnSeparator = replaceWithBackslashedCharacters(record.textValue(K::Arg2));
+  const InitialArguments a = InitialArguments::read(record);
+  const std::int64_t flags = a.flags.value_or(windowDefaults::flags);
+  splitContentsIntoLines = flag::isSet(flags, flag::SplitLines);
+  splitLinesIntoColumns = flag::isSet(flags, flag::SplitColumns);
+  removeQuotes = flag::isSet(flags, flag::RemoveQuotes);
+  decodeAsTag = tagForEncodingCode(a.encoding.value_or(windowDefaults::decodeEncoding));
+  lineSeparator = replaceWithBackslashedCharacters(orEmpty(a.lineSeparator));
+  columnSeparator = replaceWithBackslashedCharacters(orEmpty(a.columnSeparator));
 }
 
 void InitialOperationForm::readInto(OperationRecord& record) const {
-  std::int64_t flags = record.intValue(K::IntArg1, 0);
-  flags = withFlag(flags, kSplitLines, splitContentsIntoLines);
-  flags = withFlag(flags, kSplitColumns, splitLinesIntoColumns);
-  flags = withFlag(flags, kRemoveQuotes, removeQuotes);
+  std::int64_t flags = InitialArguments::read(record).flags.value_or(windowDefaults::flags);
+  flags = withFlag(flags, flag::SplitLines, splitContentsIntoLines);
+  flags = withFlag(flags, flag::SplitColumns, splitLinesIntoColumns);
+  flags = withFlag(flags, flag::RemoveQuotes, removeQuotes);
   record.set(K::IntArg1, flags);
   record.set(K::IntArg2, encodingCodeForTag(decodeAsTag));
   record.set(K::Arg1, replaceBackslashedCharacters(lineSeparator));
@@ -34,20 +38,23 @@ void InitialOperationForm::readInto(OperationRecord& record) const {
 }
 
 void FinalOperationForm::fill(const OperationRecord& record) {
-  addQuotes = record.hasFlag(K::IntArg1, kAddQuotes);
-  addLineSeparator = record.hasFlag(K::IntArg1, kAddLineSeparator);
-  encodeAsTag = tagForEncodingCode(record.intValue(K::IntArg2, 0));
-  lineSeparator = replaceWithBackslashedCharacters(record.textValue(K::Arg1));
-  columnSeparator = replaceWithBackslashedCharacters(record.textValue(K::Arg2));
-  fileName = record.textValue(K::Arg4);
+  const FinalArguments a = FinalArguments::read(record);
+  const std::int64_t flags = a.flags.value_or(windowDefaults::flags);
+  addQuotes = flag::isSet(flags, flag::AddQuotes);
+  addLineSeparator = flag::isSet(flags, flag::LeadingSeparator);
+  encodeAsTag = tagForEncodingCode(a.encoding.value_or(windowDefaults::encodeEncoding));
+  lineSeparator = replaceWithBackslashedCharacters(orEmpty(a.lineSeparator));
+  columnSeparator = replaceWithBackslashedCharacters(orEmpty(a.columnSeparator));
+  fileName = orEmpty(a.fileName);
   fileNameEdited = false;
-  selectPopUpTag(writeModeTag, record.intValue(K::IntArg3, 2), 1, 3);
+  selectPopUpTag(writeModeTag, a.writeMode.value_or(windowDefaults::outputWriteMode), writeMode::CreateNew,
+                 writeMode::Append);
 }
 
 void FinalOperationForm::readInto(OperationRecord& record) const {
-  std::int64_t flags = record.intValue(K::IntArg1, 0);
-  flags = withFlag(flags, kAddQuotes, addQuotes);
-  flags = withFlag(flags, kAddLineSeparator, addLineSeparator);
+  std::int64_t flags = FinalArguments::read(record).flags.value_or(windowDefaults::flags);
+  flags = withFlag(flags, flag::AddQuotes, addQuotes);
+  flags = withFlag(flags, flag::LeadingSeparator, addLineSeparator);
   record.set(K::IntArg1, flags);
   record.set(K::IntArg2, encodingCodeForTag(encodeAsTag));
   record.set(K::Arg1, replaceBackslashedCharacters(lineSeparator));
@@ -81,13 +88,14 @@ void updateOperationDictionaryOfOneOfSeveralFiles(OperationRecord& record, const
 
 std::int64_t stringEncodingForSelectedFinalOperation(const std::vector<InputFileRecord>& inputFiles,
                                                      const IndexSet& selectedFileIndexes) {
-  constexpr std::int64_t kDefault = 4;
+  // The preview writes as a run would, so a missing encoding is the run's.
+  constexpr std::int64_t kDefault = runDefaults::encodeEncoding;
   if (selectedFileIndexes.count() != 1) return kDefault;
   const std::uint64_t index = *selectedFileIndexes.firstIndex();
   if (index >= inputFiles.size()) return kDefault;
   const std::vector<OperationRecord>& operations = inputFiles[index].operations;
   if (operations.size() < 2) return kDefault;
-  return operations.back().intValue(K::IntArg2, kDefault);
+  return FinalArguments::read(operations.back()).encoding.value_or(kDefault);
 }
 
 }  // namespace quarlo

@@ -10,6 +10,7 @@
 #include "model/IndexSet.h"
 #include "model/InputFileRecord.h"
 #include "model/OperationRecord.h"
+#include "model/WindowDefaults.h"
 
 namespace quarlo {
 
@@ -38,7 +39,7 @@ struct FinalOperationForm {
   std::string columnSeparator;    // Arg2, escaped
   std::string fileName;           // Arg4
   bool fileNameEdited = false;    // the user edited the name since the window was filled
-  std::int64_t writeModeTag = 2;  // IntArg3: 1 create new, 2 overwrite, 3 append
+  std::int64_t writeModeTag = windowDefaults::outputWriteMode;  // IntArg3: writeMode
 
   /// Sets every control from `record`; the name counts as not edited.
   void fill(const OperationRecord& record);

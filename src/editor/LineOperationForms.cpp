@@ -2,22 +2,30 @@
 
 #include "editor/WindowControls.h"
 #include "model/Localized.h"
+#include "model/OperationArguments.h"
 #include "model/OperationFlags.h"
+#include "model/WindowDefaults.h"
 
 namespace quarlo {
 
 namespace {
 using K = RecordKey;
 
+bool caseSensitiveIn(const IntArgument& flags) {
+  return flag::isSet(flags.value_or(windowDefaults::flags), flag::CaseSensitive);
+}
+
 void storeCaseSensitive(OperationRecord& record, bool on) {
-  record.set(K::IntArg1, withFlag(record.intValue(K::IntArg1, 0), flag::CaseSensitive, on));
+  const IntArgument flags = LineEditArguments::read(record).flags;
+  record.set(K::IntArg1, withFlag(flags.value_or(windowDefaults::flags), flag::CaseSensitive, on));
 }
 }  // namespace
 
 void ReplaceCharacterForm::fill(const OperationRecord& record) {
-  selectPopUpTag(typeTag, record.intValue(K::IntArg2, 0), 0, 2);
-  what = record.textValue(K::Arg1);
-  with = record.textValue(K::Arg2);
+  const ReplaceCharacterArguments a = ReplaceCharacterArguments::read(record);
+  selectPopUpTag(typeTag, a.kind.value_or(windowDefaults::replaceCharacterKind), 0, 2);
+  what = orEmpty(a.characters);
+  with = orEmpty(a.replacement);
 }
 
 void ReplaceCharacterForm::readInto(OperationRecord& record, bool editing) const {
@@ -35,10 +43,11 @@ std::string skipLinePlaceholder(std::int64_t type) {
 }
 
 void SkipLineForm::fill(const OperationRecord& record) {
-  caseSensitive = record.hasFlag(K::IntArg1, flag::CaseSensitive);
-  const std::int64_t type = record.intValue(K::IntArg2, 0);
+  const LineEditArguments a = LineEditArguments::read(record);
+  caseSensitive = caseSensitiveIn(a.flags);
+  const std::int64_t type = a.type.value_or(windowDefaults::editType);
   selectPopUpTag(skipIfTag, type, 0, 5);
-  text = record.textValue(K::Arg1);
+  text = orEmpty(a.text);
   placeholder = skipLinePlaceholder(type);
 }
 
@@ -54,10 +63,11 @@ void SkipLineForm::skipTypeChanged(std::int64_t tag) {
 }
 
 void TrimLineForm::fill(const OperationRecord& record) {
-  caseSensitive = record.hasFlag(K::IntArg1, flag::CaseSensitive);
-  selectPopUpTag(trimWhatTag, record.intValue(K::IntArg2, 0), 0, 3);
-  selectPopUpTag(trimFromTag, record.intValue(K::IntArg3, 0), 0, 2);
-  text = record.textValue(K::Arg1);
+  const LineEditArguments a = LineEditArguments::read(record);
+  caseSensitive = caseSensitiveIn(a.flags);
+  selectPopUpTag(trimWhatTag, a.type.value_or(windowDefaults::editType), 0, 3);
+  selectPopUpTag(trimFromTag, a.fromWhere.value_or(windowDefaults::trimFromWhere), 0, 2);
+  text = orEmpty(a.text);
 }
 
 void TrimLineForm::readInto(OperationRecord& record) const {
@@ -68,10 +78,11 @@ void TrimLineForm::readInto(OperationRecord& record) const {
 }
 
 void ReplaceLineForm::fill(const OperationRecord& record) {
-  caseSensitive = record.hasFlag(K::IntArg1, flag::CaseSensitive);
-  selectPopUpTag(typeTag, record.intValue(K::IntArg2, 0), 0, 1);
-  what = record.textValue(K::Arg1);
-  with = record.textValue(K::Arg2);
+  const LineEditArguments a = LineEditArguments::read(record);
+  caseSensitive = caseSensitiveIn(a.flags);
+  selectPopUpTag(typeTag, a.type.value_or(windowDefaults::editType), 0, 1);
+  what = orEmpty(a.text);
+  with = orEmpty(a.replacement);
 }
 
 void ReplaceLineForm::readInto(OperationRecord& record) const {
@@ -82,8 +93,9 @@ void ReplaceLineForm::readInto(OperationRecord& record) const {
 }
 
 void JoinLinesForm::fill(const OperationRecord& record) {
-  numberToJoin = numberFieldText(record.intValue(K::IntArg1, 0));
-  separator = record.textValue(K::Arg1);
+  const JoinLinesArguments a = JoinLinesArguments::read(record);
+  numberToJoin = numberFieldText(a.count.value_or(windowDefaults::linesToJoin));
+  separator = orEmpty(a.separator);
 }
 
 void JoinLinesForm::readInto(OperationRecord& record) const {
@@ -91,16 +103,18 @@ void JoinLinesForm::readInto(OperationRecord& record) const {
   record.set(K::Arg1, separator);
 }
 
-void JoinLinesForm::prepareToAdd() { numberToJoin = numberFieldText(0); }
+void JoinLinesForm::prepareToAdd() { numberToJoin = numberFieldText(windowDefaults::linesToJoin); }
 
 std::size_t expectedColumnCount(const InputFileRecord& file) {
   return file.expectedColumnsInLine ? file.expectedColumnsInLine->size() : 0;
 }
 
 void SetNumberOfColumnsForm::fill(const OperationRecord& record, const InputFileRecord* file) {
-  const auto found = static_cast<std::int64_t>(file ? expectedColumnCount(*file) : 0);
-  requiredNumberOfColumns = numberFieldText(record.intValue(K::IntArg1, found));
-  textForAddedColumns = record.textValue(K::Arg1);
+  const ColumnCountArguments a = ColumnCountArguments::read(record);
+  const std::int64_t found =
+      file ? static_cast<std::int64_t>(expectedColumnCount(*file)) : windowDefaults::columnCountWithoutFile;
+  requiredNumberOfColumns = numberFieldText(a.count.value_or(found));
+  textForAddedColumns = orEmpty(a.text);
 }
 
 void SetNumberOfColumnsForm::readInto(OperationRecord& record) const {
