@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-#include "model/Encodings.h"
 #include "model/OperationArguments.h"
 
 namespace quarlo::windowDefaults {
@@ -16,9 +15,10 @@ namespace quarlo::windowDefaults {
 // Every check box of a flag word starts off.
 inline constexpr std::int64_t flags = 0;
 
-// Initial and Final: the encoding pop-ups show UTF-8, the write mode Overwrite.
-inline constexpr std::int64_t decodeEncoding = encoding::UTF8;
-inline constexpr std::int64_t encodeEncoding = encoding::UTF8;
+// Initial and Final: no encoding code, for which the encoding pop-ups select their first item
+// (UTF-8, as a run would read it); the write mode Overwrite.
+inline constexpr std::int64_t decodeEncoding = 0;
+inline constexpr std::int64_t encodeEncoding = 0;
 inline constexpr std::int64_t outputWriteMode = writeMode::Overwrite;
 
 // Replace Character: the listed characters.
