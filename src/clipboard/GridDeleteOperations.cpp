@@ -68,11 +68,11 @@ bool applyDeleteOperation(const OperationRecord& record, GridOperationContext& c
       context.selection.removeAllInfiniteIndexes();
       return true;
     case op::DeleteSelectedLines:
-      deleteListedLines(listArgument(record, RecordKey::Arg1), grid);
+      deleteListedLines(listArgument(GridArguments::read(record).text), grid);
       context.selection.removeAllInfiniteRowIndexes();
       return true;
     case op::DeleteSelectedColumns:
-      deleteListedColumns(listArgument(record, RecordKey::Arg1), grid);
+      deleteListedColumns(listArgument(GridArguments::read(record).text), grid);
       context.selection.removeAllInfiniteColumnIndexes();
       return true;
     default:

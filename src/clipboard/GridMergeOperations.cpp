@@ -16,8 +16,9 @@ bool applyMergeOperation(const OperationRecord& record, GridOperationContext& co
   if (code < op::MergeLeft || code > op::MergeDown) return false;
   const bool columns = code == op::MergeLeft || code == op::MergeRight;
   const bool down = code == op::MergeRight || code == op::MergeDown;
-  const std::string mergeString = orEmpty(GridArguments::read(record).text);
-  IndexSet listed = listArgument(record, RecordKey::Arg2);
+  const GridArguments arguments = GridArguments::read(record);
+  const std::string mergeString = orEmpty(arguments.text);
+  IndexSet listed = listArgument(arguments.list);
 
   Grid& grid = context.grid;
   const std::uint64_t lineCount = columns ? maxRowLength(grid) : grid.size();

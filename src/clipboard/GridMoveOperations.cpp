@@ -25,7 +25,7 @@ void selectInfiniteColumns(TwoDimensionalMutableIndexSet& selection, const Index
 bool applyMoveOperation(const OperationRecord& record, GridOperationContext& context) {
   const std::int64_t code = record.code();
   if (code < op::MoveColumnLeft || code > op::MoveLineDown) return false;
-  const IndexSet listed = listArgument(record, RecordKey::Arg1);
+  const IndexSet listed = listArgument(GridArguments::read(record).text);
   if (listed.empty()) return true;
   const bool down = code == op::MoveColumnRight || code == op::MoveLineDown;
 

@@ -5,9 +5,9 @@
 
 namespace quarlo {
 
-IndexSet listArgument(const OperationRecord& record, RecordKey key) {
+IndexSet listArgument(const TextArgument& list) {
   IndexSet indexes;
-  parseLineNumbersString(record.textValue(key), indexes, nullptr, true);
+  parseLineNumbersString(orEmpty(list), indexes, nullptr, true);
   return indexes;
 }
 

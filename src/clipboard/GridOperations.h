@@ -13,6 +13,7 @@
 #include "clipboard/ClipboardGrid.h"
 #include "clipboard/TwoDimensionalMutableIndexSet.h"
 #include "model/IndexSet.h"
+#include "model/OperationArguments.h"
 #include "model/OperationRecord.h"
 
 namespace quarlo {
@@ -30,7 +31,7 @@ struct GridOperationContext {
 bool applyGridOperation(const OperationRecord& record, GridOperationContext& context);
 
 /// The zero-based indexes named by a one-based line-number list argument (absent: empty).
-IndexSet listArgument(const OperationRecord& record, RecordKey key);
+IndexSet listArgument(const TextArgument& list);
 
 // The families; each returns false for a code that is not its own.
 bool applyEditCellOperation(const OperationRecord& record, GridOperationContext& context);   // 401
