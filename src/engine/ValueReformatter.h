@@ -1,6 +1,9 @@
 // Value reformatting for Reformat Column (303): dates, times, date-times, integers and
 // numbers. One reformatter serves one run: the reading formatters are made once and reused,
-// writing formatters once per distinct output format.
+// writing formatters once per distinct output format, and what each writer wrote is
+// remembered (RememberedValues.h, RememberedIsoDates.h, SharedDateValues below) so that a
+// value met again is not read again. Callers see none of that: they ask reformatInto(), and
+// rememberedDate() first where a column is mostly ISO dates.
 #pragma once
 
 #include <array>
