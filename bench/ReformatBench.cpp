@@ -78,16 +78,13 @@ void reformatColumn(benchmark::State& state, const std::vector<std::string>& val
   const quarlo::ReformatRequest request(operation);
   for (auto _ : state) {
     quarlo::ValueReformatter reformatter(environment);  // one per run, as the engine makes it
-    const quarlo::RememberedIsoDates* dates = reformatter.rememberedDates(request);
     std::optional<std::string> warning;
     std::string out;
     std::int64_t line = 0;
     for (const std::string& value : values) {
       ++line;
-      const quarlo::RememberedIsoDates::Entry* date = dates != nullptr ? dates->find(value) : nullptr;
-      benchmark::DoNotOptimize(date != nullptr && date->state() == quarlo::RememberedIsoDates::Entry::kWritten
-                                   ? date->text().data()
-                                   : reformatter.reformatInto(out, value, request, line, warning).data());
+      const std::optional<std::string_view> date = reformatter.rememberedDate(value, request);
+      benchmark::DoNotOptimize(date ? date->data() : reformatter.reformatInto(out, value, request, line, warning).data());
     }
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));

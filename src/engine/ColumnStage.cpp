@@ -3,17 +3,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
-
-#if defined(__SSE2__)
-#include <immintrin.h>
-#endif
 
 #include "engine/JobLog.h"
 #include "engine/LineOperations.h"
 #include "engine/RunDefaults.h"
 #include "engine/ValueReformatter.h"
-#include "model/CpuFeatures.h"
+#include "model/FieldQuoting.h"
 #include "model/LineNumbers.h"
 #include "model/OperationArguments.h"
 #include "model/OperationCode.h"
@@ -29,159 +24,6 @@ IndexSet columnList(const ColumnEditArguments& arguments) {
   parseLineNumbersString(orEmpty(arguments.columns), columns, nullptr, true);
   return columns;
 }
-
-template <typename Word>
-Word loadWord(const char* at) {
-  Word word;
-  std::memcpy(&word, at, sizeof word);
-  return word;
-}
-
-// True when one of the bytes of `word` is a double quote (a zero byte after the xor).
-template <typename Word>
-bool hasQuoteByte(Word word) {
-  constexpr Word kOnes = static_cast<Word>(~Word{0}) / 0xFF;
-  const Word x = word ^ static_cast<Word>(kOnes * '"');
-  return ((x - kOnes) & ~x & static_cast<Word>(kOnes * 0x80)) != 0;
-}
-
-// Copies `text` to `out` and returns the end. Fields are short, and a library call per field
-// costs more than the copy: up to sixteen bytes go as two words that may overlap, read and
-// written within the field.
-char* copyField(char* out, std::string_view text) {
-  const char* in = text.data();
-  const std::size_t n = text.size();
-  if (n > 16) return std::copy(in, in + n, out);
-  if (n >= 8) {
-    const std::uint64_t head = loadWord<std::uint64_t>(in), last = loadWord<std::uint64_t>(in + n - 8);
-    std::memcpy(out, &head, 8);
-    std::memcpy(out + n - 8, &last, 8);
-  } else if (n >= 4) {
-    const std::uint32_t head = loadWord<std::uint32_t>(in), last = loadWord<std::uint32_t>(in + n - 4);
-    std::memcpy(out, &head, 4);
-    std::memcpy(out + n - 4, &last, 4);
-  } else {
-    for (std::size_t i = 0; i < n; ++i) out[i] = in[i];
-  }
-  return out + n;
-}
-
-// Writes `field` between double quotes with every quote in it doubled (the add-quotes rule)
-// at `out`, which has room for twice the field and two quotes; returns the end. Sixteen bytes
-// without a quote are copied at a time.
-char* writeQuotedField(char* out, std::string_view field) {
-  *out++ = '"';
-  const char* in = field.data();
-  const char* const end = in + field.size();
-#if defined(__SSE2__)
-  const __m128i quote = _mm_set1_epi8('"');
-  while (end - in >= 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(block, quote));
-    if (mask == 0) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
-      out += 16;
-      in += 16;
-      continue;
-    }
-    const auto through = static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) + 1;
-    std::memcpy(out, in, through);
-    out += through;
-    *out++ = '"';
-    in += through;
-  }
-#endif
-  // The last bytes (most fields are shorter than sixteen) are copied whole when the two words
-  // that cover them hold no quote.
-  if (const auto left = static_cast<std::size_t>(end - in); left >= 4 && left <= 16) {
-    const bool quoteFree = left >= 8 ? !hasQuoteByte(loadWord<std::uint64_t>(in)) &&
-                                           !hasQuoteByte(loadWord<std::uint64_t>(end - 8))
-                                     : !hasQuoteByte(loadWord<std::uint32_t>(in)) &&
-                                           !hasQuoteByte(loadWord<std::uint32_t>(end - 4));
-    if (quoteFree) {
-      out = copyField(out, std::string_view(in, left));
-      in = end;
-    }
-  }
-  for (; in < end; ++in) {
-    *out++ = *in;
-    if (*in == '"') *out++ = '"';
-  }
-  *out++ = '"';
-  return out;
-}
-
-// Puts `fields` together at `out`, `separator` between them, with `copy` for a field as it
-// is and `quote` for one to be quoted; returns the end.
-template <typename Field, typename Copy, typename Quote>
-[[gnu::always_inline]] inline char* putTogether(char* out, const std::vector<Field>& fields,
-                                                std::string_view separator, Copy copy, Quote quote) {
-  // A separator of one byte (the usual case) is stored, not copied by a call.
-  const bool oneByte = separator.size() == 1;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) out = oneByte ? (*out = separator[0], out + 1) : std::copy(separator.begin(), separator.end(), out);
-    out = fields[i].quoted ? quote(out, fields[i].text) : copy(out, fields[i].text);
-  }
-  return out;
-}
-
-#if defined(__x86_64__)
-// Up to 64 bytes of `text` from `pos`, loaded by mask (nothing past the text is touched), and
-// the mask.
-struct WideChunk {
-  __m512i bytes;
-  __mmask64 present;
-  std::size_t length;
-};
-
-[[QUARLO_WIDE_BYTES]] inline WideChunk wideChunk(std::string_view text, std::size_t pos) {
-  const std::size_t length = std::min<std::size_t>(text.size() - pos, 64);
-  const __mmask64 present = length == 64 ? ~__mmask64{0} : _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(length));
-  return {_mm512_maskz_loadu_epi8(present, text.data() + pos), present, length};
-}
-
-// copyField 64 bytes at a time, with no branch on the length within a chunk. Each chunk is
-// stored whole, its last bytes zero: `out` has room for 64 bytes past the field. A field of
-// up to 16 bytes, as most are, is loaded by a 16-byte mask: a load by mask does not read the
-// bytes it leaves out, but it still fetches their cache line, and a field that lies apart
-// from its line (a date the reformatter remembers) would cost a second line from memory.
-[[QUARLO_WIDE_BYTES]] inline char* copyFieldWide(char* out, std::string_view text) {
-  if (text.size() <= 16) {
-    const auto present = static_cast<__mmask16>(_bzhi_u32(0xFFFF, static_cast<unsigned>(text.size())));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_maskz_loadu_epi8(present, text.data()));
-    return out + text.size();
-  }
-  for (std::size_t pos = 0; pos < text.size(); pos += 64) {
-    _mm512_storeu_si512(out + pos, wideChunk(text, pos).bytes);
-  }
-  return out + text.size();
-}
-
-// writeQuotedField 64 bytes at a time; a chunk that holds a quote goes byte by byte.
-[[QUARLO_WIDE_BYTES]] inline char* writeQuotedFieldWide(char* out, std::string_view field) {
-  *out++ = '"';
-  const __m512i quote = _mm512_set1_epi8('"');
-  for (std::size_t pos = 0; pos < field.size(); pos += 64) {
-    const WideChunk chunk = wideChunk(field, pos);
-    if (_mm512_mask_cmpeq_epi8_mask(chunk.present, chunk.bytes, quote) == 0) {
-      _mm512_storeu_si512(out, chunk.bytes);
-      out += chunk.length;
-      continue;
-    }
-    for (const char c : field.substr(pos, chunk.length)) {
-      *out++ = c;
-      if (c == '"') *out++ = '"';
-    }
-  }
-  *out++ = '"';
-  return out;
-}
-
-template <typename Field>
-[[QUARLO_WIDE_BYTES]] char* putTogetherWide(char* out, const std::vector<Field>& fields, std::string_view separator) {
-  return putTogether(out, fields, separator, copyFieldWide, writeQuotedFieldWide);
-}
-#endif
 
 }  // namespace
 
@@ -221,12 +63,9 @@ ColumnStage::ColumnStage(const std::vector<OperationRecord>& pipeline, const Fil
                                        TextReplace(editType, orEmpty(edit.text), orEmpty(edit.replacement),
                                                    caseSensitive)});
         break;
-      case op::ReformatColumn: {
-        ReformatRequest request(edit);
-        const RememberedIsoDates* dates = reformatter_.rememberedDates(request);
-        steps_.emplace_back(ColumnEdit{columnList(edit), Reformat{std::move(request), dates}});
+      case op::ReformatColumn:
+        steps_.emplace_back(ColumnEdit{columnList(edit), ReformatRequest(edit)});
         break;
-      }
       case op::SetInitialNumberOfColumns: {
         const ColumnCountArguments count = ColumnCountArguments::read(record);
         steps_.emplace_back(SetColumns{count.count.value_or(runDefaults::columnCount), orEmpty(count.text)});
@@ -305,38 +144,13 @@ void ColumnStage::processLine(std::string_view line, std::int64_t lineNumber, st
   selectFields();
   for (const SetColumns& count : finalCounts_) bringOutputToCount(count);
 
-  joinOutput(outputLine);
+  joinFieldsInto(outputLine, output_, settings_.outputColumnSeparator);
   if (outputFields) {
     outputFields->reserve(output_.size());
-    for (const OutputField& field : output_) {
-      outputFields->push_back(field.quoted ? FieldsAndLinesParser::quotedField(field.text)
-                                           : std::string(field.text));
+    for (const LineField& field : output_) {
+      outputFields->push_back(field.quoted ? quotedField(field.text) : std::string(field.text));
     }
   }
-}
-
-void ColumnStage::joinOutput(std::string& outputLine) const {
-  // The line is written in place into room for its longest form (every quote doubled), then
-  // cut to the length written: one size change per line instead of one append per piece.
-  const std::string_view separator = settings_.outputColumnSeparator;
-  std::size_t room = output_.empty() ? 0 : separator.size() * (output_.size() - 1);
-  for (const OutputField& field : output_) room += field.quoted ? field.text.size() * 2 + 2 : field.text.size();
-#if defined(__x86_64__)
-  const bool wide = cpu::hasWideBytes();
-  outputLine.resize(room + (wide ? 64 : 0));
-#else
-  outputLine.resize(room);
-#endif
-  char* out = outputLine.data();
-#if defined(__x86_64__)
-  if (wide) {
-    out = putTogetherWide(out, output_, separator);
-  } else
-#endif
-  {
-    out = putTogether(out, output_, separator, copyField, writeQuotedField);
-  }
-  outputLine.resize(static_cast<std::size_t>(out - outputLine.data()));
 }
 
 template <typename Edit>
@@ -381,17 +195,13 @@ void ColumnStage::applyStep(Step& step, std::int64_t lineNumber) {
       if (replace->replaceInto(fields_[i], scratch_)) keepChanged(i, scratch_);
     });
   } else {
-    const Reformat& reformat = std::get<Reformat>(columnEdit.edit);
-    const ReformatRequest& request = reformat.request;
+    const ReformatRequest& request = std::get<ReformatRequest>(columnEdit.edit);
     forListedFields(columnEdit.columns, [&](std::size_t i) {
-      // Most fields of a date column are dates met before: they are looked up here, with no
-      // call, and become the text the reformatter wrote for them.
-      if (reformat.rememberedDates != nullptr) {
-        const RememberedIsoDates::Entry* date = reformat.rememberedDates->find(fields_[i]);
-        if (date != nullptr && date->state() == RememberedIsoDates::Entry::kWritten) {
-          fields_[i] = date->text();
-          return;
-        }
+      // Most fields of a date column are dates met before: they become the text the
+      // reformatter wrote for them, which it keeps, without a call.
+      if (const std::optional<std::string_view> date = reformatter_.rememberedDate(fields_[i], request)) {
+        fields_[i] = *date;
+        return;
       }
       std::optional<std::string> warning;
       // The result goes into the field's own text, unless an earlier edit left the value
@@ -438,7 +248,7 @@ void ColumnStage::selectFields() {
     if (n < 1 || n > sourceCount) continue;
     // A position past the end of the line appends, so a short line still gets every entry
     // that names one of its columns, in list order.
-    const OutputField field{fields_[static_cast<std::size_t>(n - 1)], quoted};
+    const LineField field{fields_[static_cast<std::size_t>(n - 1)], quoted};
     if (k < output_.size()) {
       output_[k] = field;
     } else {
@@ -450,7 +260,7 @@ void ColumnStage::selectFields() {
 void ColumnStage::bringOutputToCount(const SetColumns& count) {
   if (count.count < 0) return;
   // Fields added here come after the quoting and are not quoted.
-  output_.resize(static_cast<std::size_t>(count.count), OutputField{count.text, false});
+  output_.resize(static_cast<std::size_t>(count.count), LineField{count.text, false});
 }
 
 }  // namespace quarlo

@@ -22,6 +22,7 @@
 
 #include "engine/FileSettings.h"
 #include "engine/ValueReformatter.h"
+#include "model/FieldQuoting.h"
 #include "model/TextEdits.h"
 #include "model/IndexSet.h"
 #include "model/InputFileRecord.h"
@@ -65,13 +66,9 @@ class ColumnStage {
   std::vector<ColumnEntry> expectedColumns(std::string_view rawLine) const;
 
  private:
-  struct Reformat {
-    ReformatRequest request;
-    const RememberedIsoDates* rememberedDates;  // the reformatter's, for dates; else null
-  };
   struct ColumnEdit {
     IndexSet columns;
-    std::variant<TextTrim, TextReplace, Reformat> edit;
+    std::variant<TextTrim, TextReplace, ReformatRequest> edit;
   };
   struct SetColumns {
     std::int64_t count;
@@ -79,19 +76,12 @@ class ColumnStage {
   };
   using Step = std::variant<ColumnEdit, SetColumns>;
 
-  struct OutputField {
-    std::string_view text;
-    bool quoted;  // quotes are added when the line is put together
-  };
-
   void applyStep(Step& step, std::int64_t lineNumber);
   /// The stage's own text of field `index`, which an edit may fill.
   std::string& changedField(std::size_t index);
   /// Field `index` becomes the text of `changed`, which is swapped into the stage's buffer.
   void keepChanged(std::size_t index, std::string& changed);
   void selectFields();
-  /// Puts the output fields together into `outputLine`, quoting those marked.
-  void joinOutput(std::string& outputLine) const;
   void bringOutputToCount(const SetColumns& count);
 
   // Calls `edit(index)` for each field index that is in `columns`.
@@ -114,7 +104,7 @@ class ColumnStage {
                                                     // so growing it moves none of them)
   std::string scratch_;                             // an edit's result before it is kept
   std::vector<std::string> joined_;                 // by group: the Join Columns results
-  std::vector<OutputField> output_;
+  std::vector<LineField> output_;
 };
 
 }  // namespace quarlo

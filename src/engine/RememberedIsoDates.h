@@ -16,27 +16,12 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/RememberedValues.h"
+
 namespace quarlo {
 
 class RememberedIsoDates {
  public:
-  /// What is known of one ISO date's text.
-  class Entry {
-   public:
-    enum State : std::uint8_t { kUnknown, kClaimed, kWritten, kUnreadable, kTooLong };
-
-    /// kClaimed while a thread fills the entry; once kWritten, text() stays as it is.
-    State state() const { return state_.load(std::memory_order_acquire); }
-    /// What the writer wrote, when kWritten.
-    std::string_view text() const { return {written_, length_}; }
-
-   private:
-    friend class RememberedIsoDates;
-    std::atomic<State> state_{kUnknown};
-    std::uint8_t length_ = 0;
-    char written_[14] = {};
-  };
-
   RememberedIsoDates() = default;
   RememberedIsoDates(const RememberedIsoDates&) = delete;
   RememberedIsoDates& operator=(const RememberedIsoDates&) = delete;
@@ -48,39 +33,59 @@ class RememberedIsoDates {
   /// digits, a hyphen, a month 01 to 12, a hyphen, a day 01 to 31).
   static bool isIsoDate(std::string_view text) { return dayOf(text).has_value(); }
 
-  /// Whether `result` fits an entry; a longer one is kept elsewhere, and the entry says so.
-  static bool fits(std::string_view result) { return result.size() <= sizeof Entry::written_; }
-
-  /// The entry of `text`, or null when it is no ISO date kept here or nothing of its year was
-  /// kept yet.
-  const Entry* find(std::string_view text) const {
-    const auto day = dayOf(text);
-    if (!day) return nullptr;
-    const Year* year = years_[day->year].load(std::memory_order_acquire);
-    return year != nullptr ? &(*year)[day->inYear] : nullptr;
+  /// Whether keep() holds `written` for `text` here; a result too long for an entry is kept
+  /// elsewhere.
+  static bool holds(std::string_view text, const std::optional<std::string_view>& written) {
+    return isIsoDate(text) && (!written || written->size() <= sizeof Entry::written_);
   }
 
-  /// Keeps what was written for the ISO date `text` (nullopt: it could not be read; a result
-  /// that does not fit gives kTooLong), unless another thread keeps it first. Nothing for a
-  /// text that is no ISO date kept here.
-  void keep(std::string_view text, const std::optional<std::string_view>& result) {
+  /// What is known of `text`, the written text for as long as this lives; nullopt when it is
+  /// no ISO date held here or nothing is known of it yet (another thread may be writing it).
+  std::optional<KnownValue> find(std::string_view text) const {
+    const Entry* entry = entryOf(text);
+    if (entry == nullptr) return std::nullopt;
+    switch (entry->state()) {
+      case Entry::kWritten: return KnownValue{true, entry->text()};
+      case Entry::kUnreadable: return KnownValue{false, {}};
+      default: return std::nullopt;
+    }
+  }
+
+  /// Keeps what was written for the ISO date `text` (nullopt: it could not be read), unless
+  /// another thread keeps it first. Nothing for a text that is no ISO date kept here; a result
+  /// that does not fit marks the entry, so that no thread claims it again.
+  void keep(std::string_view text, const std::optional<std::string_view>& written) {
     const auto day = dayOf(text);
     if (!day) return;
     Entry& entry = yearOf(day->year)[day->inYear];
     Entry::State expected = Entry::kUnknown;
     if (!entry.state_.compare_exchange_strong(expected, Entry::kClaimed, std::memory_order_relaxed)) return;
     Entry::State kept = Entry::kUnreadable;
-    if (result && !fits(*result)) {
+    if (written && written->size() > sizeof entry.written_) {
       kept = Entry::kTooLong;
-    } else if (result) {
+    } else if (written) {
       kept = Entry::kWritten;
-      entry.length_ = static_cast<std::uint8_t>(result->size());
-      result->copy(entry.written_, result->size());
+      entry.length_ = static_cast<std::uint8_t>(written->size());
+      written->copy(entry.written_, written->size());
     }
     entry.state_.store(kept, std::memory_order_release);
   }
 
  private:
+  /// What is known of one ISO date's text.
+  class Entry {
+   public:
+    enum State : std::uint8_t { kUnknown, kClaimed, kWritten, kUnreadable, kTooLong };
+
+    /// kClaimed while a thread fills the entry; once kWritten, text() stays as it is.
+    State state() const { return state_.load(std::memory_order_acquire); }
+    /// What the writer wrote, when kWritten.
+    std::string_view text() const { return {written_, length_}; }
+
+    std::atomic<State> state_{kUnknown};
+    std::uint8_t length_ = 0;
+    char written_[14] = {};
+  };
   static_assert(sizeof(Entry) == 16);
   static constexpr unsigned kFirstYear = 1900;
   static constexpr unsigned kYears = 256;
@@ -109,6 +114,15 @@ class RememberedIsoDates {
     return Day{year - kFirstYear, (month - 1) * 31 + day - 1};
   }
 
+  // The entry of `text`, or null when it is no ISO date kept here or nothing of its year was
+  // kept yet.
+  const Entry* entryOf(std::string_view text) const {
+    const auto day = dayOf(text);
+    if (!day) return nullptr;
+    const Year* year = years_[day->year].load(std::memory_order_acquire);
+    return year != nullptr ? &(*year)[day->inYear] : nullptr;
+  }
+
   // The entries of `year`, made by the first thread that needs them.
   Year& yearOf(unsigned year) {
     Year* entries = years_[year].load(std::memory_order_acquire);
@@ -122,5 +136,7 @@ class RememberedIsoDates {
 
   std::array<std::atomic<Year*>, kYears> years_{};
 };
+
+static_assert(WrittenValueCache<RememberedIsoDates>);
 
 }  // namespace quarlo

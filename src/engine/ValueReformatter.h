@@ -1,6 +1,9 @@
 // Value reformatting for Reformat Column (303): dates, times, date-times, integers and
 // numbers. One reformatter serves one run: the reading formatters are made once and reused,
-// writing formatters once per distinct output format.
+// writing formatters once per distinct output format, and what each writer wrote is
+// remembered (RememberedValues.h, RememberedIsoDates.h, SharedDateValues below) so that a
+// value met again is not read again. Callers see none of that: they ask reformatInto(), and
+// rememberedDate() first where a column is mostly ISO dates.
 #pragma once
 
 #include <array>
@@ -15,6 +18,7 @@
 
 #include "engine/DateEnvironment.h"
 #include "engine/RememberedIsoDates.h"
+#include "engine/RememberedValues.h"
 #include "model/OperationArguments.h"
 #include "model/OperationRecord.h"
 
@@ -26,27 +30,42 @@ namespace quarlo {
 /// same environment may share one.
 class SharedDateValues {
  public:
-  /// What was written for `key` (nullopt inside: the value could not be read), or nullopt
-  /// when nobody has read it yet.
-  std::optional<std::optional<std::string>> find(const std::string& key) const;
-  /// Keeps what was written for `key`; a key already kept keeps its first result (every
-  /// thread gets the same result for it anyway).
-  void add(const std::string& key, const std::optional<std::string>& written);
-  /// The ISO dates written in the output format that `writerKey` names, for all threads.
-  RememberedIsoDates& isoDates(const std::string& writerKey);
+  /// The values written in one output format, as one thread asks for them: a
+  /// WrittenValueCache whose written texts stay as they are for as long as the shared values
+  /// live. Each thread has its own (it keeps the storage of its questions).
+  class OfFormat {
+   public:
+    /// The values of `all` written in the output format that `format` names.
+    OfFormat(SharedDateValues& all, std::string format);
+    std::optional<KnownValue> find(std::string_view text);
+    /// A text already kept keeps its first result (every thread gets the same result for
+    /// it anyway).
+    void keep(std::string_view text, const std::optional<std::string_view>& written);
+    /// The ISO dates written in this output format, for all threads.
+    RememberedIsoDates& isoDates() { return isoDates_; }
+
+   private:
+    const std::string& keyOf(std::string_view text);
+    SharedDateValues& all_;
+    std::string prefix_;  // what this format's keys start with
+    std::string key_;     // the key of the text asked for, its storage reused
+    RememberedIsoDates& isoDates_;
+  };
 
  private:
   // Every thread asks for each value it meets for the first time, most of them at the start
   // of a run, all at once: one lock would have them queue and sleep on each other, so the
-  // values are spread over shards by hash, each with a lock of its own.
+  // values are spread over shards by hash, each with a lock of its own. The bound keeps a
+  // run's values of all formats from growing without end.
   static constexpr std::size_t kShards = 64;
   static constexpr std::size_t kMostValuesPerShard = (1 << 18) / kShards;
   struct Shard {
     std::mutex mutex;
     std::unordered_map<std::string, std::optional<std::string>> values;
   };
-  Shard& shardOf(const std::string& key) const;
-  mutable std::array<Shard, kShards> shards_;
+  Shard& shardOf(const std::string& key);
+  RememberedIsoDates& isoDatesOf(const std::string& format);
+  std::array<Shard, kShards> shards_;
   std::mutex isoDatesMutex_;  // asked once by each writer
   std::map<std::string, std::unique_ptr<RememberedIsoDates>> isoDates_;
 };
@@ -82,21 +101,34 @@ class ValueReformatter {
   /// operation's use-replacement flag is set.
   std::string reformat(std::string_view value, const OperationRecord& operation, std::int64_t lineNumber,
                        std::optional<std::string>& warning);
-  /// The ISO dates (yyyy-mm-dd) written as `request` asks, by this reformatter and those it
-  /// shares values with, kept for as long as it lives; null unless `request` asks for dates.
-  /// A value that is exactly one of them (and so trims to itself), with its entry written,
-  /// reformats as the entry's text: most fields of a date column are such dates, and a caller
-  /// that looks them up itself saves a call for each.
-  const RememberedIsoDates* rememberedDates(const ReformatRequest& request);
+  /// What `value` reformats to as `request` asks when it is an ISO date (yyyy-mm-dd, so
+  /// nothing to trim) that this reformatter, or one it shares values with, has written in
+  /// that form before: a view that stays as it is for as long as the reformatter lives.
+  /// Else nullopt, and reformatInto() answers. Most fields of a date column are such dates,
+  /// and a caller that asks here first saves a call for each.
+  std::optional<std::string_view> rememberedDate(std::string_view value, const ReformatRequest& request) const {
+    if (request.kind != kDates || request.format < 0 ||
+        request.format >= static_cast<std::int64_t>(isoDatesByFormat_.size())) {
+      return std::nullopt;
+    }
+    const RememberedIsoDates* dates = isoDatesByFormat_[static_cast<std::size_t>(request.format)];
+    if (dates == nullptr) return std::nullopt;
+    const std::optional<KnownValue> known = dates->find(value);
+    if (!known || !known->readable) return std::nullopt;
+    return known->written;
+  }
   /// reformat() as `request` asks, without a copy where none is needed: the result is a view
-  /// of `out`, whose storage is reused, of `value` when it stays as it is, or of a date this
-  /// reformatter remembers, which stays as it is for as long as the reformatter lives.
-  /// `value` must not lie in `out`.
+  /// of `out`, whose storage is reused, or of `value` when it stays as it is. `value` must
+  /// not lie in `out`.
   std::string_view reformatInto(std::string& out, std::string_view value, const ReformatRequest& request,
                                 std::int64_t lineNumber, std::optional<std::string>& warning);
 
  private:
+  static constexpr std::int64_t kDates = 1;  // the request kind of dates
   struct State;
+  // The ISO dates of each date format (by number) that a writer was made for, for
+  // rememberedDate(); filled as the writers are made.
+  std::array<const RememberedIsoDates*, 8> isoDatesByFormat_{};
   std::unique_ptr<State> state_;
 };
 

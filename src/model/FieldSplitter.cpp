@@ -1,4 +1,4 @@
-// The field splitter and the add-quotes rule of FieldsAndLinesParser.
+// The field splitter of FieldsAndLinesParser (the add-quotes rule is in FieldQuoting.cpp).
 //
 // The splitter is on the hot path of every job run, so it does not walk the line cluster by
 // cluster. It finds the positions of the separator's and the quote's first bytes a block of
@@ -394,28 +394,6 @@ void FieldsAndLinesParser::findFieldViewsInLine(std::string_view line, std::vect
   fields.clear();
   ViewFields out(line, fields, storage);
   split(line, out, separatorString, quoteString);
-}
-
-std::string FieldsAndLinesParser::quotedField(std::string_view field) {
-  std::string out;
-  appendQuotedField(out, field);
-  return out;
-}
-
-void FieldsAndLinesParser::appendQuotedField(std::string& out, std::string_view field) {
-  out.reserve(out.size() + field.size() + 2);
-  out.push_back('"');
-  for (std::size_t start = 0;;) {
-    const std::size_t quote = field.find('"', start);
-    if (quote == std::string_view::npos) {
-      out.append(field.substr(start));
-      break;
-    }
-    out.append(field.substr(start, quote + 1 - start));
-    out.push_back('"');
-    start = quote + 1;
-  }
-  out.push_back('"');
 }
 
 }  // namespace quarlo

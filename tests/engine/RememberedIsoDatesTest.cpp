@@ -10,8 +10,6 @@
 namespace quarlo {
 namespace {
 
-using Entry = RememberedIsoDates::Entry;
-
 TEST(RememberedIsoDates, KeepsOnlyIsoDatesOfItsYears) {
   struct Case {
     const char* text;
@@ -27,28 +25,35 @@ TEST(RememberedIsoDates, KeepsOnlyIsoDatesOfItsYears) {
     EXPECT_EQ(RememberedIsoDates::isIsoDate(c.text), c.kept) << c.text;
     RememberedIsoDates dates;
     dates.keep(c.text, std::string_view("kept"));
-    const Entry* entry = dates.find(c.text);
-    ASSERT_EQ(entry != nullptr, c.kept) << c.text;
-    if (entry != nullptr) {
-      EXPECT_EQ(entry->text(), "kept") << c.text;
+    const std::optional<KnownValue> known = dates.find(c.text);
+    ASSERT_EQ(known.has_value(), c.kept) << c.text;
+    if (known) {
+      EXPECT_TRUE(known->readable) << c.text;
+      EXPECT_EQ(known->written, "kept") << c.text;
     }
   }
 }
 
 TEST(RememberedIsoDates, AnEntryIsWrittenOnceAndSaysWhatItHolds) {
   RememberedIsoDates dates;
-  EXPECT_EQ(dates.find("2016-04-15"), nullptr);  // nothing of the year yet
+  EXPECT_FALSE(dates.find("2016-04-15"));  // nothing of the year yet
   dates.keep("2016-04-15", std::string_view("4/15/16"));
   dates.keep("2016-04-15", std::string_view("other"));  // the first result stays
   dates.keep("2016-04-16", std::nullopt);
   dates.keep("2016-04-17", std::string_view("Sunday, April 17, 2016"));
+  dates.keep("2016-04-17", std::string_view("4/17/16"));  // a day too long stays too long
   dates.keep("2016-04-18", std::string_view("14 bytes long!"));
-  ASSERT_EQ(dates.find("2016-04-15")->state(), Entry::kWritten);
-  EXPECT_EQ(dates.find("2016-04-15")->text(), "4/15/16");
-  EXPECT_EQ(dates.find("2016-04-16")->state(), Entry::kUnreadable);
-  EXPECT_EQ(dates.find("2016-04-17")->state(), Entry::kTooLong);
-  EXPECT_EQ(dates.find("2016-04-18")->text(), "14 bytes long!");
-  EXPECT_EQ(dates.find("2016-04-19")->state(), Entry::kUnknown);  // a day of a kept year
+  const std::optional<KnownValue> written = dates.find("2016-04-15");
+  ASSERT_TRUE(written && written->readable);
+  EXPECT_EQ(written->written, "4/15/16");
+  const std::optional<KnownValue> unreadable = dates.find("2016-04-16");
+  ASSERT_TRUE(unreadable);
+  EXPECT_FALSE(unreadable->readable);
+  EXPECT_FALSE(dates.find("2016-04-17"));  // kept elsewhere
+  EXPECT_FALSE(RememberedIsoDates::holds("2016-04-17", std::string_view("Sunday, April 17, 2016")));
+  EXPECT_TRUE(RememberedIsoDates::holds("2016-04-17", std::nullopt));
+  EXPECT_EQ(dates.find("2016-04-18")->written, "14 bytes long!");
+  EXPECT_FALSE(dates.find("2016-04-19"));  // a day of a kept year
 }
 
 // Threads keep and read the same days at once, as the workers of a run do at its start: an
@@ -73,9 +78,9 @@ TEST(RememberedIsoDates, ThreadsShareEntriesWithoutLocks) {
     threads.emplace_back([&, t] {
       for (std::size_t i = 0; i < days.size(); ++i) {
         const std::string& day = days[(i * 7 + t * 131) % days.size()];
-        const Entry* entry = dates.find(day);
-        if (entry != nullptr && entry->state() == Entry::kWritten) {
-          if (entry->text() != resultOf(day)) ++wrongReads[t];
+        const std::optional<KnownValue> known = dates.find(day);
+        if (known && known->readable) {
+          if (known->written != resultOf(day)) ++wrongReads[t];
         } else {
           dates.keep(day, std::string_view(resultOf(day)));
         }
@@ -85,8 +90,9 @@ TEST(RememberedIsoDates, ThreadsShareEntriesWithoutLocks) {
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(wrongReads, std::vector<int>(wrongReads.size(), 0));
   for (const std::string& day : days) {
-    ASSERT_EQ(dates.find(day)->state(), Entry::kWritten) << day;
-    EXPECT_EQ(dates.find(day)->text(), resultOf(day)) << day;
+    const std::optional<KnownValue> known = dates.find(day);
+    ASSERT_TRUE(known && known->readable) << day;
+    EXPECT_EQ(known->written, resultOf(day)) << day;
   }
 }
 

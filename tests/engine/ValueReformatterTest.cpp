@@ -210,5 +210,56 @@ TEST(ValueReformatter, ManyDistinctValuesAreEachAnsweredWithTheirOwn) {
   }
 }
 
+// Reformatters of one run share what they wrote, so that a value is read once for all the
+// threads. They share one environment in a run; here they do not, so that the result each
+// gets shows whose reading it is.
+TEST(ValueReformatter, ReformattersOfOneRunShareWhatTheyWrote) {
+  SharedDateValues shared;
+  ValueReformatter english(environment("en_US"), &shared);
+  ValueReformatter german(environment("de_DE"), &shared);
+  ValueReformatter alone(environment("de_DE"));
+  struct Row {
+    const char* value;
+    const char* written;      // by the first to read it, for both
+    const char* writtenAlone;
+    const char* warning;
+  };
+  const Row rows[] = {
+      {"2018-8-16", "August 16, 2018", "16. August 2018", ""},
+      {"2018-08-16", "August 16, 2018", "16. August 2018", ""},  // an ISO date, kept by its day
+      {" 2018-08-16 ", "August 16, 2018", "16. August 2018", ""},
+      {"soon", "soon", "soon", "Could not convert \"soon\" into a date on line 3"},
+  };
+  for (const Row& row : rows) {
+    for (ValueReformatter* reformatter : {&english, &german}) {
+      std::optional<std::string> warning;
+      EXPECT_EQ(reformatter->reformat(row.value, reformatRecord(1, 3), 3, warning), row.written) << row.value;
+      EXPECT_EQ(warning.value_or(""), row.warning) << row.value;
+    }
+    std::optional<std::string> warning;
+    EXPECT_EQ(alone.reformat(row.value, reformatRecord(1, 3), 3, warning), row.writtenAlone) << row.value;
+  }
+}
+
+// The inline lookup answers an ISO date already written in the request's form, and leaves
+// everything else to reformatInto().
+TEST(ValueReformatter, RemembersWrittenIsoDatesForTheInlineLookup) {
+  ValueReformatter reformatter(environment("en_US"));
+  const ReformatRequest shortDates(reformatRecord(1, 1));
+  const ReformatRequest longDates(reformatRecord(1, 3));
+  EXPECT_FALSE(reformatter.rememberedDate("2016-04-15", shortDates));
+  std::string out;
+  std::optional<std::string> warning;
+  for (const char* value : {"2016-04-15", "2016-02-30", "4/16/16"}) {
+    reformatter.reformatInto(out, value, shortDates, 1, warning);
+  }
+  EXPECT_EQ(reformatter.rememberedDate("2016-04-15", shortDates), "4/15/16");
+  EXPECT_FALSE(reformatter.rememberedDate("2016-04-15", longDates));  // not written in that form
+  EXPECT_FALSE(reformatter.rememberedDate(" 2016-04-15", shortDates));  // to be trimmed first
+  EXPECT_FALSE(reformatter.rememberedDate("2016-02-30", shortDates));  // unreadable: warned of each time
+  EXPECT_FALSE(reformatter.rememberedDate("4/16/16", shortDates));     // no ISO date
+  EXPECT_FALSE(reformatter.rememberedDate("2016-04-15", ReformatRequest(reformatRecord(2, 1))));
+}
+
 }  // namespace
 }  // namespace quarlo
