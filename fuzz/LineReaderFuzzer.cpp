@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "FuzzInput.h"
-#include "../tests/model/ReferenceSplitter.h"
 #include "model/CpuFeatures.h"
 #include "model/FieldsAndLinesParser.h"
+#include "support/ReferenceSplitter.h"
 
 namespace {
 

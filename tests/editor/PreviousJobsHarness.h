@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../store/StoreTestSupport.h"
+#include "support/StoreTestSupport.h"
 #include "FakeMainWindowView.h"
 #include "FakePreviousJobsView.h"
 #include "editor/PreviousJobs.h"

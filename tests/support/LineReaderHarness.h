@@ -1,5 +1,6 @@
-// Test helpers for the line reader: byte sources that hand the reader its input in chosen
-// read sizes, and a loop that reads a whole source and records every call's result.
+// Test helpers for the line reader of model/FieldsAndLinesParser.h: byte sources that hand the
+// reader its input in chosen read sizes, and a loop that reads a whole source and records
+// every call's result, in the form ReferenceReader.h gives its own.
 #pragma once
 
 #include <fcntl.h>
@@ -16,7 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "model/FieldsAndLinesParser.h"
-#include "ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 namespace quarlo::testing {
 
