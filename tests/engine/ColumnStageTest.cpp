@@ -17,10 +17,8 @@ using testing::record;
 // output columns joined with commas, every field quoted when `addQuotes`.
 std::vector<OperationRecord> csvPipeline(std::vector<OperationRecord> middle, bool addQuotes = false,
                                          std::string columnSeparator = ",") {
-  std::vector<OperationRecord> all = testing::pipeline(std::move(middle));
-  all.front() = record(op::Initial, {{K::IntArg1, 49}, {K::Arg1, "\n"}, {K::Arg2, std::move(columnSeparator)}});
-  all.back() = record(op::Final, {{K::IntArg1, addQuotes ? 1 : 0}, {K::Arg1, "\n"}, {K::Arg2, ","}});
-  return all;
+  return testing::pipeline(testing::initialRecord(49, "\n", std::move(columnSeparator)), std::move(middle),
+                           record(op::Final, {{K::IntArg1, addQuotes ? 1 : 0}, {K::Arg1, "\n"}, {K::Arg2, ","}}));
 }
 
 struct ColumnCase {

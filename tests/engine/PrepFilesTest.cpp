@@ -38,9 +38,7 @@ TEST_P(JobRunOutput, WritesTheExpectedFile) {
 }
 
 std::vector<OperationRecord> lines(std::vector<OperationRecord> middle, std::int64_t finalFlags = 0) {
-  middle.insert(middle.begin(), initialRecord(1, "\n"));
-  middle.push_back(finalRecord("out.txt", finalFlags));
-  return middle;
+  return test::pipeline(initialRecord(1, "\n"), std::move(middle), finalRecord("out.txt", finalFlags));
 }
 
 const std::string kLong(16384 * 2 + 100, 'x');

@@ -19,9 +19,8 @@ std::string numberedLines(int count) {
 class PreviewRun : public test::RunFixture {
  protected:
   std::vector<OperationRecord> csv(std::vector<OperationRecord> middle, std::int64_t finalFlags = 0) {
-    middle.insert(middle.begin(), initialRecord(17, "\n", ","));
-    middle.push_back(finalRecord("out.txt", finalFlags, 2, "|", ";"));
-    return middle;
+    return test::pipeline(initialRecord(17, "\n", ","), std::move(middle),
+                          finalRecord("out.txt", finalFlags, 2, "|", ";"));
   }
 };
 

@@ -45,11 +45,17 @@ inline OperationRecord finalRecord(std::string outputName, std::int64_t flags = 
                             {RecordKey::Arg4, std::move(outputName)}});
 }
 
+/// `middle` between `initial` and `final`.
+inline std::vector<OperationRecord> pipeline(OperationRecord initial, std::vector<OperationRecord> middle,
+                                             OperationRecord final) {
+  middle.insert(middle.begin(), std::move(initial));
+  middle.push_back(std::move(final));
+  return middle;
+}
+
 /// `middle` between a default initial and a default final record.
 inline std::vector<OperationRecord> pipeline(std::vector<OperationRecord> middle) {
-  middle.insert(middle.begin(), OperationRecord(op::Initial));
-  middle.push_back(OperationRecord(op::Final));
-  return middle;
+  return pipeline(OperationRecord(op::Initial), std::move(middle), OperationRecord(op::Final));
 }
 
 /// An input file at `path`, named by its last component, with `operations` as its pipeline.
