@@ -12,7 +12,9 @@
 //   experr       expected standard error, the whole text; required of every `run` case, whose
 //                job log it pins entry by entry (else optional, and not compared when absent).
 //                The date and time of the "Job started" and "Job ended" entries are written
-//                as <date>, the only part of a log that changes from run to run
+//                as <date>, the only part of a log that changes from run to run. The log
+//                file, {TMP}/Log/LastLog.txt, must hold the same text after a run that got
+//                under way (status 0 or 1), unless the case's tmp/ puts something at Log
 //   status       the expected exit status
 //   expected/    optional: the files the command must leave in {TMP}/out/, no more, no fewer
 // In what the command prints, the actual temporary and case folders are written back as
@@ -159,10 +161,15 @@ TEST_P(CliCase, MatchesItsGoldenFiles) {
   } else {
     EXPECT_EQ(out, "");
   }
+  const bool isRun = arguments.starts_with("run ");
   if (fs::exists(caseFolder / "experr")) {
     EXPECT_EQ(err, readWholeFile(caseFolder / "experr"));
   } else {
-    EXPECT_FALSE(arguments.starts_with("run ")) << "a run case needs its whole log in experr";
+    EXPECT_FALSE(isRun) << "a run case needs its whole log in experr";
+  }
+  if (isRun && exitStatus != 2 && !fs::exists(caseFolder / "tmp" / "Log")) {
+    EXPECT_EQ(withRunDatesMasked(normalized(tmp / "Log" / "LastLog.txt")), err)
+        << "the log file does not hold the log the run printed";
   }
 
   const fs::path expected = caseFolder / "expected";
