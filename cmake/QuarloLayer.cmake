@@ -29,7 +29,7 @@ function(quarlo_add_tests name)
     return()
   endif()
   add_executable(${name}_tests ${sources})
-  target_link_libraries(${name}_tests PRIVATE ${T_DEPS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name}_tests PRIVATE ${T_DEPS} quarlo_test_support GTest::gmock GTest::gtest_main)
   target_compile_options(${name}_tests PRIVATE ${QUARLO_WARNINGS})
   target_compile_definitions(${name}_tests PRIVATE
     QUARLO_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"

@@ -10,48 +10,19 @@
 #include <vector>
 
 #include "FuzzInput.h"
-#include "../tests/model/ReferenceSplitter.h"
 #include "model/CpuFeatures.h"
 #include "model/FieldsAndLinesParser.h"
+#include "support/LineReads.h"
+#include "support/ReferenceSplitter.h"
 
 namespace {
 
 using namespace quarlo;
 using fuzz::require;
 
-struct Read {
-  std::vector<std::pair<std::int32_t, std::string>> calls;
-  ReadCounters counters;
-  std::string messages;
-  bool operator==(const Read& other) const {
-    return calls == other.calls && messages == other.messages && counters.bytesRead == other.counters.bytesRead &&
-           counters.charactersDecoded == other.counters.charactersDecoded &&
-           counters.linesRead == other.counters.linesRead &&
-           counters.maxLengthLinesRead == other.counters.maxLengthLinesRead;
-  }
-};
-
-struct Setting {
-  std::int64_t encoding;
-  std::string quote, lineSeparator, columnSeparator;
-  const CharacterReplacementRules* rules;
-  std::optional<std::string> replacement;
-};
-
-Read readAll(std::string_view bytes, const Setting& s) {
-  FieldsAndLinesParser parser;
-  parser.readFromMemory(bytes);
-  Read read;
-  for (;;) {
-    std::string line;
-    const std::int32_t status =
-        parser.readLineFrom(-1, s.encoding, s.quote, s.lineSeparator, s.columnSeparator, line, s.rules,
-                            s.replacement ? std::optional<std::string_view>(*s.replacement) : std::nullopt,
-                            read.counters, &read.messages);
-    read.calls.emplace_back(status, std::move(line));
-    if (status != kReadLine) return read;
-  }
-}
+using testing::readAllFromMemory;
+using testing::ReadResult;
+using testing::ReadSetting;
 
 std::vector<std::string> splitBoth(std::string_view line, const std::string& separator, const std::string& quote) {
   std::vector<std::string> fields;
@@ -90,17 +61,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       {{std::string(","), ";"}, {std::string("\""), ""}},
   };
   const std::uint8_t ruleChoice = input.byte() % 5;
-  const Setting s{input.pick(encodings), input.pick(quotes), input.pick(lineSeparators), input.pick(columnSeparators),
-                  ruleChoice < 4 ? &ruleSets[ruleChoice] : nullptr, input.pick(replacements)};
+  const ReadSetting s{input.pick(encodings),
+                      input.pick(quotes),
+                      input.pick(lineSeparators),
+                      input.pick(columnSeparators),
+                      ruleChoice < 4 ? std::optional(ruleSets[ruleChoice]) : std::nullopt,
+                      input.pick(replacements)};
   const std::string_view bytes = input.rest();
 
   cpu::wideBytesAllowed = false;
-  const Read narrow = readAll(bytes, s);
+  const ReadResult narrow = readAllFromMemory(bytes, s);
   cpu::wideBytesAllowed = true;
-  const Read wide = readAll(bytes, s);
+  const ReadResult wide = readAllFromMemory(bytes, s);
   require(wide == narrow, "the reader's widths disagree");
 
-  const bool asciiOnlyAdded = !s.replacement || *s.replacement != "\uFFFD";
+  const bool asciiOnlyAdded = !s.decodeErrorReplacement || *s.decodeErrorReplacement != "\uFFFD";
   for (const auto& [status, line] : wide.calls) {
     const std::vector<std::string> fields = splitAtBothWidths(line, s.columnSeparator, s.quote);
     require(fields == testing::referenceSplit(line, s.columnSeparator, s.quote),
@@ -113,9 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string encoded;
     std::int64_t clusters = 0;
     FieldsAndLinesParser::encodeString(line, s.encoding, "?", clusters, encoded);
-    const Read back = readAll(encoded, Setting{s.encoding, "", "", "", nullptr, std::string("?")});
+    const ReadResult back =
+        readAllFromMemory(encoded, ReadSetting{s.encoding, "", "", "", std::nullopt, std::string("?")});
     std::string decoded;
-    for (const auto& call : back.calls) decoded += call.second;
+    for (const auto& call : back.calls) decoded += call.text;
     require(decoded == line, "a line written in its encoding reads back as another", line);
   }
   splitAtBothWidths(bytes, s.columnSeparator, s.quote);

@@ -9,8 +9,12 @@
 //   expout       expected standard output; when absent, `expout-lines` may list lines that
 //                must each appear in it (for texts such as --help that grow with every
 //                subcommand); with neither, standard output must be empty
-//   experr       optional: expected standard error (else not compared); or experr-lines,
-//                lines that must each appear in it (for logs that carry the time)
+//   experr       expected standard error, the whole text; required of every `run` case, whose
+//                job log it pins entry by entry (else optional, and not compared when absent).
+//                The date and time of the "Job started" and "Job ended" entries are written
+//                as <date>, the only part of a log that changes from run to run. The log
+//                file, {TMP}/Log/LastLog.txt, must hold the same text after a run that got
+//                under way (status 0 or 1), unless the case's tmp/ puts something at Log
 //   status       the expected exit status
 //   expected/    optional: the files the command must leave in {TMP}/out/, no more, no fewer
 // In what the command prints, the actual temporary and case folders are written back as
@@ -20,6 +24,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -27,7 +32,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../model/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 namespace quarlo {
 namespace {
@@ -53,6 +58,24 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 std::string withoutTrailingLineBreaks(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   return text;
+}
+
+/// `text` with the date and time of each "Job started" and "Job ended" entry written as
+/// <date>. Only the medium date and time styles of the tests' locale (en_US) are taken for
+/// one, so an entry whose date is missing or has another form still shows in the comparison.
+std::string withRunDatesMasked(const std::string& text) {
+  // "Dec 19, 2026, 9:15:02 AM", with a narrow no-break space before AM in newer ICU data.
+  static const std::regex entry(
+      "^(Job started|Job ended) [A-Z][a-z]{2} [0-9]{1,2}, [0-9]{4}, "
+      "[0-9]{1,2}:[0-9]{2}:[0-9]{2}(?: |\xE2\x80\xAF)[AP]M$");
+  std::istringstream lines(text);
+  std::string masked;
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    masked += std::regex_match(line, match, entry) ? match[1].str() + " <date>" : line;
+    if (!lines.eof()) masked += '\n';
+  }
+  return masked;
 }
 
 /// Single-quotes `text` for /bin/sh.
@@ -126,7 +149,7 @@ TEST_P(CliCase, MatchesItsGoldenFiles) {
                       "{CASE}");
   };
   const std::string out = normalized(scratch / "stdout");
-  const std::string err = normalized(scratch / "stderr");
+  const std::string err = withRunDatesMasked(normalized(scratch / "stderr"));
   SCOPED_TRACE("stderr was:\n" + err);
 
   const int exitStatus = WEXITSTATUS(wait);
@@ -138,10 +161,15 @@ TEST_P(CliCase, MatchesItsGoldenFiles) {
   } else {
     EXPECT_EQ(out, "");
   }
+  const bool isRun = arguments.starts_with("run ");
   if (fs::exists(caseFolder / "experr")) {
     EXPECT_EQ(err, readWholeFile(caseFolder / "experr"));
-  } else if (fs::exists(caseFolder / "experr-lines")) {
-    expectLines(err, readWholeFile(caseFolder / "experr-lines"));
+  } else {
+    EXPECT_FALSE(isRun) << "a run case needs its whole log in experr";
+  }
+  if (isRun && exitStatus != 2 && !fs::exists(caseFolder / "tmp" / "Log")) {
+    EXPECT_EQ(withRunDatesMasked(normalized(tmp / "Log" / "LastLog.txt")), err)
+        << "the log file does not hold the log the run printed";
   }
 
   const fs::path expected = caseFolder / "expected";

@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../model/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 namespace quarlo {
 namespace {

@@ -1,7 +1,8 @@
 // Trim (311), Replace (312) and Fill (314) of the cells a record's cell string names.
 #include <gtest/gtest.h>
 
-#include "GridTestSupport.h"
+#include "support/GridText.h"
+#include "support/RecordBuilders.h"
 #include "clipboard/GridOperations.h"
 #include "model/OperationCode.h"
 

@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeClipboardWindow.h"
-#include "GridTestSupport.h"
+#include "support/FakeClipboardWindow.h"
+#include "support/GridText.h"
+#include "support/RecordBuilders.h"
 #include "clipboard/ClipboardDefaults.h"
 #include "model/MemoryUserDefaults.h"
 #include "model/OperationCode.h"

@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeClipboardWindow.h"
-#include "GridTestSupport.h"
+#include "support/FakeClipboardWindow.h"
+#include "support/GridText.h"
+#include "support/RecordBuilders.h"
 #include "model/OperationCode.h"
 
 namespace quarlo {

@@ -7,8 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "FakeClipboardWindow.h"
-#include "GridTestSupport.h"
+#include "support/FakeClipboardWindow.h"
+#include "support/GridText.h"
+#include "support/RecordBuilders.h"
 #include "clipboard/ClipboardCommands.h"
 #include "clipboard/GridCellWindows.h"
 #include "clipboard/GridInteraction.h"

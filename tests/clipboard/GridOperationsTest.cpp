@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "GridTestSupport.h"
+#include "support/GridText.h"
+#include "support/RecordBuilders.h"
 #include "model/OperationCode.h"
 
 namespace quarlo {

@@ -3,10 +3,11 @@
 // The clipboard window's fakes name their alert record as the main window's fakes do; it is
 // renamed here so that both sets of fakes can serve one controller.
 #define Alert ClipboardWindowAlert
-#include "../clipboard/FakeClipboardWindow.h"
+#include "support/FakeClipboardWindow.h"
 #undef Alert
 
 #include "PreviousJobsHarness.h"
+#include "support/RecordBuilders.h"
 
 namespace quarlo {
 namespace {
@@ -16,10 +17,7 @@ using testing::PreviousJobsTest;
 using testing::storedForm;
 
 OperationRecord split(const char* lines, const char* columns) {
-  OperationRecord record(op::Split);
-  record.set(RecordKey::Arg1, lines);
-  record.set(RecordKey::Arg2, columns);
-  return record;
+  return testing::record(op::Split, {{RecordKey::Arg1, lines}, {RecordKey::Arg2, columns}});
 }
 
 class ClipboardJobsTest : public PreviousJobsTest {

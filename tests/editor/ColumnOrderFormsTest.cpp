@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "RecordBuilder.h"
+#include "support/RecordBuilders.h"
 #include "editor/ColumnTable.h"
 
 namespace quarlo {

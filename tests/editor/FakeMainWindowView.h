@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../model/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 #include "editor/AppDelegate.h"
 #include "editor/MainWindowView.h"
 #include "model/MemoryUserDefaults.h"

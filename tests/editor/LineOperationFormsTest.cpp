@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "RecordBuilder.h"
+#include "support/RecordBuilders.h"
 
 namespace quarlo {
 namespace {

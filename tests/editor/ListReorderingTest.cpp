@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeMainWindowView.h"
-#include "RecordBuilder.h"
+#include "support/RecordBuilders.h"
 #include "editor/ListReordering.h"
 #include "model/OperationCode.h"
 

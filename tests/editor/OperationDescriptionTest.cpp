@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RecordBuilder.h"
+#include "support/RecordBuilders.h"
 #include "editor/OperationStatusTexts.h"
 #include "model/OperationCode.h"
 

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "../store/StoreTestSupport.h"
+#include "support/StoreTestSupport.h"
 #include "FakeMainWindowView.h"
 #include "FakePreviousJobsView.h"
 #include "editor/PreviousJobs.h"
 #include "model/OperationCode.h"
+#include "support/RecordBuilders.h"
 
 namespace quarlo::testing {
 
@@ -62,10 +63,7 @@ class PreviousJobsTest : public ::testing::Test {
   /// Puts a Skip Line operation skipping lines that contain `text` before file `index`'s final one.
   void addSkipLine(std::size_t index, const std::string& text) {
     std::vector<OperationRecord>& pipeline = h.files()[index].operations;
-    OperationRecord skip(op::SkipLine);
-    skip.set(RecordKey::IntArg1, 2);
-    skip.set(RecordKey::Arg1, text);
-    pipeline.insert(pipeline.end() - 1, skip);
+    pipeline.insert(pipeline.end() - 1, record(op::SkipLine, {{RecordKey::IntArg1, 2}, {RecordKey::Arg1, text}}));
   }
   /// Save Job from the main window with `name`, through the sheet.
   void saveFromMainWindow(const std::string& name) {

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "FakeMainWindowView.h"
-#include "RecordBuilder.h"
+#include "support/RecordBuilders.h"
 #include "editor/MainWindowDefaults.h"
 #include "model/Bookmark.h"
 #include "model/OperationCode.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DateTestSupport.h"
-#include "RecordBuilders.h"
+#include "support/RecordBuilders.h"
 #include "engine/JobLog.h"
 #include "engine/ValueReformatter.h"
 
@@ -11,16 +11,14 @@ namespace quarlo {
 namespace {
 
 using K = RecordKey;
-using test::record;
+using testing::record;
 
 // A CSV pipeline: lines at line feeds, columns at commas, quotes removed when `quotes`;
 // output columns joined with commas, every field quoted when `addQuotes`.
 std::vector<OperationRecord> csvPipeline(std::vector<OperationRecord> middle, bool addQuotes = false,
                                          std::string columnSeparator = ",") {
-  std::vector<OperationRecord> all = test::pipeline(std::move(middle));
-  all.front() = record(op::Initial, {{K::IntArg1, 49}}, {{K::Arg1, "\n"}, {K::Arg2, std::move(columnSeparator)}});
-  all.back() = record(op::Final, {{K::IntArg1, addQuotes ? 1 : 0}}, {{K::Arg1, "\n"}, {K::Arg2, ","}});
-  return all;
+  return testing::pipeline(testing::initialRecord(49, "\n", std::move(columnSeparator)), std::move(middle),
+                           record(op::Final, {{K::IntArg1, addQuotes ? 1 : 0}, {K::Arg1, "\n"}, {K::Arg2, ","}}));
 }
 
 struct ColumnCase {
@@ -47,21 +45,21 @@ TEST_P(ColumnStageTest, GivesTheExpectedOutputLine) {
 }
 
 OperationRecord trimColumn(std::string columns, std::int64_t what, std::string arg) {
-  return record(op::TrimColumn, {{K::IntArg2, what}}, {{K::Arg1, std::move(columns)}, {K::Arg2, std::move(arg)}});
+  return record(op::TrimColumn, {{K::IntArg2, what}, {K::Arg1, std::move(columns)}, {K::Arg2, std::move(arg)}});
 }
 OperationRecord replaceColumn(std::string columns, std::int64_t type, std::string what, std::string with,
                               std::int64_t flags = 0) {
-  return record(op::ReplaceColumn, {{K::IntArg1, flags}, {K::IntArg2, type}},
-                {{K::Arg1, std::move(columns)}, {K::Arg2, std::move(what)}, {K::Arg3, std::move(with)}});
+  return record(op::ReplaceColumn, {{K::IntArg1, flags}, {K::IntArg2, type},
+                {K::Arg1, std::move(columns)}, {K::Arg2, std::move(what)}, {K::Arg3, std::move(with)}});
 }
 OperationRecord columns(std::int64_t code, std::int64_t count, std::string text) {
-  return record(code, {{K::IntArg1, count}}, {{K::Arg1, std::move(text)}});
+  return record(code, {{K::IntArg1, count}, {K::Arg1, std::move(text)}});
 }
 OperationRecord joinColumns(std::string groups, std::string joiner) {
-  return record(op::JoinColumns, {}, {{K::Arg1, std::move(groups)}, {K::Arg2, std::move(joiner)}});
+  return record(op::JoinColumns, {{K::Arg1, std::move(groups)}, {K::Arg2, std::move(joiner)}});
 }
 OperationRecord rearrange(std::string order) {
-  return record(op::RearrangeColumns, {}, {{K::Arg1, std::move(order)}});
+  return record(op::RearrangeColumns, {{K::Arg1, std::move(order)}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Stage, ColumnStageTest, ::testing::Values(
@@ -97,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Stage, ColumnStageTest, ::testing::Values(
 // A date the reformatter remembers becomes the field without a copy: the edits around it
 // must neither change what it remembers nor lose a result written over the value they read.
 OperationRecord reformatDates(std::string columns, std::int64_t format) {
-  return record(op::ReformatColumn, {{K::IntArg2, 1}, {K::IntArg3, format}}, {{K::Arg1, std::move(columns)}});
+  return record(op::ReformatColumn, {{K::IntArg2, 1}, {K::IntArg3, format}, {K::Arg1, std::move(columns)}});
 }
 
 class ColumnStageDatesTest : public ::testing::TestWithParam<ColumnCase> {};

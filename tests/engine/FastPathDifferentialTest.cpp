@@ -21,7 +21,6 @@
 #include <unicode/uniset.h>
 #include <unicode/unistr.h>
 
-#include "../model/BothWidths.h"
 #include "RunFixture.h"
 #include "engine/FileSettings.h"
 #include "model/Encodings.h"
@@ -30,6 +29,8 @@
 #include "model/TextEdits.h"
 #include "model/TextPatterns.h"
 #include "model/Utf8.h"
+#include "support/BothWidths.h"
+#include "support/ReferenceSplitter.h"
 
 namespace quarlo::test {
 namespace {
@@ -76,33 +77,6 @@ std::vector<std::string> clusters(std::string_view text) {
     out.push_back(std::move(piece));
   }
   return out;
-}
-
-// Fields one cluster at a time: a quote cluster opens or closes a quoted part, two inside one
-// stand for a quote, a separator cluster outside quotes ends a field. A separator or quote
-// that is not one cluster never matches; a separator equal to the quote is the quote.
-std::vector<std::string> referenceFields(std::string_view line, std::string separator, std::string quote) {
-  if (separator == quote) separator.clear();
-  if (clusters(separator).size() != 1) separator.clear();
-  if (clusters(quote).size() != 1) quote.clear();
-  const std::vector<std::string> cl = clusters(line);
-  std::vector<std::string> fields(1);
-  bool inQuotes = false;
-  for (std::size_t i = 0; i < cl.size(); ++i) {
-    if (!quote.empty() && cl[i] == quote) {
-      if (inQuotes && i + 1 < cl.size() && cl[i + 1] == quote) {
-        fields.back() += quote;
-        ++i;
-      } else {
-        inQuotes = !inQuotes;
-      }
-    } else if (!inQuotes && !separator.empty() && cl[i] == separator) {
-      fields.emplace_back();
-    } else {
-      fields.back() += cl[i];
-    }
-  }
-  return fields;
 }
 
 std::string referenceReplace(std::string_view text, const std::string& pattern, bool caseSensitive,
@@ -160,7 +134,7 @@ TEST_P(FastPathWidths, FieldsMatchTheClusterWalk) {
   for (int round = 0; round < 1500; ++round) {
     const std::string line = randomText(rng, 1 + round % 40);
     for (const Setting& s : settings) {
-      const std::vector<std::string> expected = referenceFields(line, s.separator, s.quote);
+      const std::vector<std::string> expected = testing::referenceSplit(line, s.separator, s.quote);
       owned.clear();
       FieldsAndLinesParser::findFieldsInLine(line, owned, s.separator, s.quote);
       FieldsAndLinesParser::findFieldViewsInLine(line, views, storage, s.separator, s.quote);
@@ -377,12 +351,13 @@ std::vector<Shape> shapes() {
                     return joined(q, ",");
                   }});
   list.push_back({"reshape",
-                  {initial, record(op::SkipLine, {{RecordKey::IntArg1, 0}, {RecordKey::IntArg2, 2}}, {{RecordKey::Arg1, "1"}}),
-                   record(op::TrimColumn, {{RecordKey::IntArg1, 0}, {RecordKey::IntArg2, 2}, {RecordKey::IntArg3, 0}},
-                          {{RecordKey::Arg1, "3"}, {RecordKey::Arg2, ""}}),
-                   record(op::ReplaceColumn, {{RecordKey::IntArg1, 1}, {RecordKey::IntArg2, 1}},
-                          {{RecordKey::Arg1, "4"}, {RecordKey::Arg2, "[0-9]+"}, {RecordKey::Arg3, "#"}}),
-                   record(op::RearrangeColumns, {}, {{RecordKey::Arg1, "3, 1, 2, 4, 5, 6, 7, 8, 9, 10"}}),
+                  {initial,
+                   record(op::SkipLine, {{RecordKey::IntArg1, 0}, {RecordKey::IntArg2, 2}, {RecordKey::Arg1, "1"}}),
+                   record(op::TrimColumn, {{RecordKey::IntArg1, 0}, {RecordKey::IntArg2, 2}, {RecordKey::IntArg3, 0},
+                          {RecordKey::Arg1, "3"}, {RecordKey::Arg2, ""}}),
+                   record(op::ReplaceColumn, {{RecordKey::IntArg1, 1}, {RecordKey::IntArg2, 1},
+                          {RecordKey::Arg1, "4"}, {RecordKey::Arg2, "[0-9]+"}, {RecordKey::Arg3, "#"}}),
+                   record(op::RearrangeColumns, {{RecordKey::Arg1, "3, 1, 2, 4, 5, 6, 7, 8, 9, 10"}}),
                    finalRecord("out.txt", 0, 2, "\n", "\t")},
                   1,
                   [](const std::vector<std::string>& in) {
@@ -399,11 +374,11 @@ std::vector<Shape> shapes() {
                     return joined(out, "\t");
                   }});
   list.push_back({"counts and joins",
-                  {initial, record(op::SetInitialNumberOfColumns, {{RecordKey::IntArg1, 6}}, {{RecordKey::Arg1, "pad"}}),
-                   record(op::ReplaceColumn, {{RecordKey::IntArg1, 1}, {RecordKey::IntArg2, 0}},
-                          {{RecordKey::Arg1, "1-2"}, {RecordKey::Arg2, "a"}, {RecordKey::Arg3, "\xC3\xA9\xCC\x81"}}),
-                   record(op::JoinColumns, {}, {{RecordKey::Arg1, "2+1,6,9,3+4+5"}, {RecordKey::Arg2, "\xCC\x81-"}}),
-                   record(op::SetFinalNumberOfColumns, {{RecordKey::IntArg1, 5}}, {{RecordKey::Arg1, "\xCC\x81z"}}),
+                  {initial, record(op::SetInitialNumberOfColumns, {{RecordKey::IntArg1, 6}, {RecordKey::Arg1, "pad"}}),
+                   record(op::ReplaceColumn, {{RecordKey::IntArg1, 1}, {RecordKey::IntArg2, 0},
+                          {RecordKey::Arg1, "1-2"}, {RecordKey::Arg2, "a"}, {RecordKey::Arg3, "\xC3\xA9\xCC\x81"}}),
+                   record(op::JoinColumns, {{RecordKey::Arg1, "2+1,6,9,3+4+5"}, {RecordKey::Arg2, "\xCC\x81-"}}),
+                   record(op::SetFinalNumberOfColumns, {{RecordKey::IntArg1, 5}, {RecordKey::Arg1, "\xCC\x81z"}}),
                    finalRecord("out.txt", 1, 2, "\n", ",")},
                   0,
                   [](const std::vector<std::string>& in) {
@@ -461,7 +436,7 @@ TEST_P(JobRunDifferential, OutputLogAndCountersMatchThePlainRules) {
           ++skipped;
           continue;
         }
-        const std::string out = shape.outputLine(referenceFields(line, ",", "\""));
+        const std::string out = shape.outputLine(testing::referenceSplit(line, ",", "\""));
         if (written++ > 0) {
           expected += "\n";
           characters += 1;

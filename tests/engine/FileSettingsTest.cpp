@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "RecordBuilders.h"
+#include "support/RecordBuilders.h"
 
 namespace quarlo {
 namespace {
 
 using K = RecordKey;
-using test::record;
+using testing::record;
 
 TEST(FileSettings, FewerThanTwoRecordsRunWithTheDefaults) {
-  const FileSettings s = FileSettings::fromPipeline({record(op::Initial, {{K::IntArg1, 49}}, {{K::Arg1, "\n"}})});
+  const FileSettings s = FileSettings::fromPipeline({record(op::Initial, {{K::IntArg1, 49}, {K::Arg1, "\n"}})});
   EXPECT_EQ(s.decodeEncoding, 4);
   EXPECT_FALSE(s.splitLines);
   EXPECT_EQ(s.lineSeparator, "");
@@ -25,8 +25,8 @@ TEST(FileSettings, SeparatorsFollowTheInitialFlags) {
   for (const Case& c : {Case{16, false, ",", "", "", ";"}, Case{17, true, ",", "", "\r\n", ";"},
                         Case{49, true, ",", "\"", "\r\n", ";"}, Case{1, true, "", "", "\r\n", ""}}) {
     const FileSettings s = FileSettings::fromPipeline(
-        {record(op::Initial, {{K::IntArg1, c.flags}}, {{K::Arg1, "\n"}, {K::Arg2, ","}}),
-         record(op::Final, {{K::IntArg1, 3}, {K::IntArg3, 3}}, {{K::Arg1, "\r\n"}, {K::Arg2, ";"}, {K::Arg4, "o.txt"}})});
+        {record(op::Initial, {{K::IntArg1, c.flags}, {K::Arg1, "\n"}, {K::Arg2, ","}}),
+         record(op::Final, {{K::IntArg1, 3}, {K::IntArg3, 3}, {K::Arg1, "\r\n"}, {K::Arg2, ";"}, {K::Arg4, "o.txt"}})});
     SCOPED_TRACE(c.flags);
     EXPECT_EQ(s.splitLines, c.lines);
     EXPECT_EQ(s.lineSeparator, c.lines ? "\n" : "");
@@ -42,21 +42,21 @@ TEST(FileSettings, SeparatorsFollowTheInitialFlags) {
 }
 
 TEST(FileSettings, OnlyTheFirstJoinLinesCountsAndNegativeIsZero) {
-  auto s = FileSettings::fromPipeline(test::pipeline(
-      {record(op::JoinLines, {{K::IntArg1, -3}}, {{K::Arg1, "+"}}), record(op::JoinLines, {{K::IntArg1, 4}})}));
+  auto s = FileSettings::fromPipeline(testing::pipeline(
+      {record(op::JoinLines, {{K::IntArg1, -3}, {K::Arg1, "+"}}), record(op::JoinLines, {{K::IntArg1, 4}})}));
   EXPECT_EQ(s.linesPerGroup, 0);
   EXPECT_EQ(s.groupJoiner, "+");
 }
 
 TEST(CharacterRules, SeparatorCharactersGetNoRuleAndClassesAreKept) {
   const std::vector<OperationRecord> pipeline = {
-      record(op::Initial, {{K::IntArg1, 17}}, {{K::Arg1, "\r\n"}, {K::Arg2, "\t"}}),
-      record(op::ReplaceCharacter, {{K::IntArg2, 0}}, {{K::Arg1, "\\t;\\r,é"}, {K::Arg2, " "}}),
-      record(op::ReplaceCharacter, {{K::IntArg2, 1}}, {{K::Arg2, ""}}),
-      record(op::ReplaceCharacter, {{K::IntArg2, 2}}, {{K::Arg2, "?"}}),
-      record(op::ReplaceCharacter, {{K::IntArg2, 7}}, {{K::Arg1, "x"}}),
+      record(op::Initial, {{K::IntArg1, 17}, {K::Arg1, "\r\n"}, {K::Arg2, "\t"}}),
+      record(op::ReplaceCharacter, {{K::IntArg2, 0}, {K::Arg1, "\\t;\\r,é"}, {K::Arg2, " "}}),
+      record(op::ReplaceCharacter, {{K::IntArg2, 1}, {K::Arg2, ""}}),
+      record(op::ReplaceCharacter, {{K::IntArg2, 2}, {K::Arg2, "?"}}),
+      record(op::ReplaceCharacter, {{K::IntArg2, 7}, {K::Arg1, "x"}}),
       record(op::Final, {}),
-      record(op::ReplaceCharacter, {{K::IntArg2, 0}}, {{K::Arg1, "q"}, {K::Arg2, "Q"}}),  // wherever it stands
+      record(op::ReplaceCharacter, {{K::IntArg2, 0}, {K::Arg1, "q"}, {K::Arg2, "Q"}}),  // wherever it stands
   };
   const FileSettings s = FileSettings::fromPipeline(pipeline);
   EXPECT_EQ(s.rules, (CharacterReplacementRules{{std::string(";"), " "}, {std::string(","), " "},

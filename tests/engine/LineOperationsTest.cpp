@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "RecordBuilders.h"
+#include "support/RecordBuilders.h"
 
 namespace quarlo {
 namespace {
 
 using K = RecordKey;
-using test::record;
+using testing::record;
 
 struct LineCase {
   const char* name;
@@ -20,15 +20,15 @@ struct LineCase {
 };
 
 OperationRecord skip(std::int64_t type, std::string arg, std::int64_t flags = 0) {
-  return record(op::SkipLine, {{K::IntArg1, flags}, {K::IntArg2, type}}, {{K::Arg1, std::move(arg)}});
+  return record(op::SkipLine, {{K::IntArg1, flags}, {K::IntArg2, type}, {K::Arg1, std::move(arg)}});
 }
 OperationRecord trim(std::int64_t what, std::int64_t where, std::string arg, std::int64_t flags = 0) {
-  return record(op::TrimLine, {{K::IntArg1, flags}, {K::IntArg2, what}, {K::IntArg3, where}},
-                {{K::Arg1, std::move(arg)}});
+  return record(op::TrimLine, {{K::IntArg1, flags}, {K::IntArg2, what}, {K::IntArg3, where},
+                {K::Arg1, std::move(arg)}});
 }
 OperationRecord replace(std::int64_t type, std::string what, std::string with, std::int64_t flags = 0) {
-  return record(op::ReplaceLine, {{K::IntArg1, flags}, {K::IntArg2, type}},
-                {{K::Arg1, std::move(what)}, {K::Arg2, std::move(with)}});
+  return record(op::ReplaceLine, {{K::IntArg1, flags}, {K::IntArg2, type},
+                {K::Arg1, std::move(what)}, {K::Arg2, std::move(with)}});
 }
 
 const std::nullopt_t skipped = std::nullopt;
@@ -37,7 +37,7 @@ class LineOperationsTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LineOperationsTest, GivesTheExpectedLines) {
   const LineCase& c = GetParam();
-  LineOperations operations(test::pipeline(c.operations));
+  LineOperations operations(testing::pipeline(c.operations));
   ASSERT_EQ(c.lines.size(), c.expected.size());
   for (std::size_t i = 0; i < c.lines.size(); ++i) {
     std::string line = c.lines[i];

@@ -25,7 +25,7 @@ OperationRecord withEncoding(OperationRecord r, std::int64_t code) {
 }
 
 std::vector<OperationRecord> columns(std::int64_t code, std::int64_t count) {
-  return {initialRecord(17, "\n", ","), record(code, {{K::IntArg1, count}}, {{K::Arg1, "x"}}), finalRecord("out.txt")};
+  return {initialRecord(17, "\n", ","), record(code, {{K::IntArg1, count}, {K::Arg1, "x"}}), finalRecord("out.txt")};
 }
 
 constexpr std::int64_t kHuge = 9223372036854775807;

@@ -38,9 +38,7 @@ TEST_P(JobRunOutput, WritesTheExpectedFile) {
 }
 
 std::vector<OperationRecord> lines(std::vector<OperationRecord> middle, std::int64_t finalFlags = 0) {
-  middle.insert(middle.begin(), initialRecord(1, "\n"));
-  middle.push_back(finalRecord("out.txt", finalFlags));
-  return middle;
+  return test::pipeline(initialRecord(1, "\n"), std::move(middle), finalRecord("out.txt", finalFlags));
 }
 
 const std::string kLong(16384 * 2 + 100, 'x');
@@ -49,28 +47,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, JobRunOutput, ::testing::Values(
     OutputCase{"no_separator_after_last_line", "a\nb\nc\n", lines({}), "a\nb\nc", 3},
     OutputCase{"leading_separator", "a\nb\nc", lines({}, 2), "\na\nb\nc", 3},
     OutputCase{"blank_line_is_a_line", "a\n\nb", lines({}), "a\n\nb", 3},
-    OutputCase{"join_lines_in_twos", "a\nb\nc\nd\ne", lines({record(op::JoinLines, {{K::IntArg1, 2}}, {{K::Arg1, ", "}})}),
-               "a, b\nc, d\ne", 3},
+    OutputCase{"join_lines_in_twos", "a\nb\nc\nd\ne",
+               lines({record(op::JoinLines, {{K::IntArg1, 2}, {K::Arg1, ", "}})}), "a, b\nc, d\ne", 3},
     OutputCase{"join_counts_kept_lines", "1\n2\n3\n4\n5\n6",
-               lines({record(op::SkipLine, {{K::IntArg2, 2}}, {{K::Arg1, "2, 4"}}),
-                      record(op::JoinLines, {{K::IntArg1, 2}}, {{K::Arg1, " "}})}),
+               lines({record(op::SkipLine, {{K::IntArg2, 2}, {K::Arg1, "2, 4"}}),
+                      record(op::JoinLines, {{K::IntArg1, 2}, {K::Arg1, " "}})}),
                "1 3\n5 6", 2},
     OutputCase{"leading_separator_before_a_group", "a\nb\nc",
-               lines({record(op::JoinLines, {{K::IntArg1, 3}}, {{K::Arg1, "+"}})}, 2), "\na+b+c", 1},
+               lines({record(op::JoinLines, {{K::IntArg1, 3}, {K::Arg1, "+"}})}, 2), "\na+b+c", 1},
     OutputCase{"pieces_without_line_splitting", kLong,
                {initialRecord(0, "\n"), finalRecord("out.txt")}, kLong, 3},
     OutputCase{"replace_character_before_splitting", "a\tb\n",
-               {initialRecord(17, "\n", ","), record(op::ReplaceCharacter, {}, {{K::Arg1, "\\t"}, {K::Arg2, ","}}),
-                record(op::RearrangeColumns, {}, {{K::Arg1, "2, 1"}}), finalRecord("out.txt", 0, 2, "\n", ";")},
+               {initialRecord(17, "\n", ","), record(op::ReplaceCharacter, {{K::Arg1, "\\t"}, {K::Arg2, ","}}),
+                record(op::RearrangeColumns, {{K::Arg1, "2, 1"}}), finalRecord("out.txt", 0, 2, "\n", ";")},
                "b;a", 1},
     OutputCase{"encoding_with_replacement", "a€b",
-               {initialRecord(1, "\n"), record(op::Final, {{K::IntArg2, 1}}, {{K::Arg4, "out.txt"}})}, "a?b", 1}),
+               {initialRecord(1, "\n"), record(op::Final, {{K::IntArg2, 1}, {K::Arg4, "out.txt"}})}, "a?b", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class JobRun : public test::RunFixture {};
 
 TEST_F(JobRun, FramesTheLogAndWritesItToLastLog) {
-  addInput("a.txt", "x\ny", lines({record(op::SkipLine, {{K::IntArg2, 1}}, {{K::Arg1, "y"}})}));
+  addInput("a.txt", "x\ny", lines({record(op::SkipLine, {{K::IntArg2, 1}, {K::Arg1, "y"}})}));
   bool updated = false;
   context.updateUIAfterPrep = [&] { updated = true; };
   context.runningJob = true;
@@ -169,8 +167,8 @@ TEST_F(JobRun, AnUnusableOutputFolderIsWarnedAboutAndNothingIsWritten) {
 
 TEST_F(JobRun, RecordsTheFirstKeptLinesColumnsAsReadInTheLiveRecord) {
   addInput("a.csv", "skip,me\nh1,\"h2\",h3\nx,y,z",
-           {initialRecord(49, "\n", ","), record(op::SkipLine, {{K::IntArg2, 2}}, {{K::Arg1, "1"}}),
-            record(op::ReplaceLine, {}, {{K::Arg1, "h"}, {K::Arg2, "H"}}), finalRecord("out.csv")});
+           {initialRecord(49, "\n", ","), record(op::SkipLine, {{K::IntArg2, 2}, {K::Arg1, "1"}}),
+            record(op::ReplaceLine, {{K::Arg1, "h"}, {K::Arg2, "H"}}), finalRecord("out.csv")});
   context.inputFilesArray[0].fileType = 2;
   runJob();
   EXPECT_EQ(context.inputFilesArray[0].expectedColumnsInLine,
@@ -189,7 +187,7 @@ TEST_F(JobRun, AFailureWhileAFileIsWorkedOnEndsThatFileOnly) {
 #else
   const std::vector<OperationRecord> hungry = {
       initialRecord(17, "\n", ","),
-      record(op::SetFinalNumberOfColumns, {{K::IntArg1, 16384}}, {{K::Arg1, std::string(64 << 10, 'x')}}),
+      record(op::SetFinalNumberOfColumns, {{K::IntArg1, 16384}, {K::Arg1, std::string(64 << 10, 'x')}}),
       finalRecord("hungry.txt")};
   std::string big;
   while (big.size() < (5u << 20)) big += "a,b\n";

@@ -19,14 +19,13 @@ std::string numberedLines(int count) {
 class PreviewRun : public test::RunFixture {
  protected:
   std::vector<OperationRecord> csv(std::vector<OperationRecord> middle, std::int64_t finalFlags = 0) {
-    middle.insert(middle.begin(), initialRecord(17, "\n", ","));
-    middle.push_back(finalRecord("out.txt", finalFlags, 2, "|", ";"));
-    return middle;
+    return test::pipeline(initialRecord(17, "\n", ","), std::move(middle),
+                          finalRecord("out.txt", finalFlags, 2, "|", ";"));
   }
 };
 
 TEST_F(PreviewRun, ShowsTenLinesReadAndTheKeptOnes) {
-  addInput("a.csv", numberedLines(25), csv({record(op::SkipLine, {{K::IntArg2, 2}}, {{K::Arg1, "2"}})}));
+  addInput("a.csv", numberedLines(25), csv({record(op::SkipLine, {{K::IntArg2, 2}, {K::Arg1, "2"}})}));
   bool refreshed = false;
   context.updatePreviewPanel = [&] { refreshed = true; };
   runPreview(0);
@@ -45,15 +44,15 @@ TEST_F(PreviewRun, ShowsTenLinesReadAndTheKeptOnes) {
 }
 
 TEST_F(PreviewRun, JoinsGroupsInTheTextButNotInTheRows) {
-  addInput("a.csv", numberedLines(25), csv({record(op::JoinLines, {{K::IntArg1, 3}}, {{K::Arg1, "+"}})}, 2));
+  addInput("a.csv", numberedLines(25), csv({record(op::JoinLines, {{K::IntArg1, 3}, {K::Arg1, "+"}})}, 2));
   runPreview(0);
   EXPECT_EQ(context.previewOutputString, "|l1;v1+l2;v2+l3;v3|l4;v4+l5;v5+l6;v6|l7;v7+l8;v8+l9;v9|l10;v10");
   EXPECT_EQ(context.previewOutputRows.size(), 10u);
 }
 
 TEST_F(PreviewRun, MatchesTheStartOfAJobRun) {
-  const auto pipeline = csv({record(op::TrimColumn, {{K::IntArg2, 1}}, {{K::Arg1, "1"}, {K::Arg2, "l"}}),
-                             record(op::JoinLines, {{K::IntArg1, 2}}, {{K::Arg1, " & "}})});
+  const auto pipeline = csv({record(op::TrimColumn, {{K::IntArg2, 1}, {K::Arg1, "1"}, {K::Arg2, "l"}}),
+                             record(op::JoinLines, {{K::IntArg1, 2}, {K::Arg1, " & "}})});
   addInput("a.csv", numberedLines(10), pipeline);
   runPreview(0);
   runJob();
@@ -99,7 +98,7 @@ TEST_F(PreviewRun, RecordsExpectedColumnsFromTheFirstLineTheNewPipelineKeeps) {
   addInput("a.csv", "name,age\nann,3\n", csv({}));
   runPreview(0);
   EXPECT_EQ(context.inputFilesArray[0].expectedColumnsInLine, (std::vector<ColumnEntry>{{0, "name"}, {1, "age"}}));
-  context.inputFilesArray[0].operations = csv({record(op::SkipLine, {{K::IntArg2, 2}}, {{K::Arg1, "1"}})});
+  context.inputFilesArray[0].operations = csv({record(op::SkipLine, {{K::IntArg2, 2}, {K::Arg1, "1"}})});
   runPreview(0);
   EXPECT_EQ(context.inputFilesArray[0].expectedColumnsInLine, (std::vector<ColumnEntry>{{0, "ann"}, {1, "3"}}));
 }

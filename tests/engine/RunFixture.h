@@ -8,25 +8,18 @@
 
 #include <gtest/gtest.h>
 
-#include "RecordBuilders.h"
 #include "TestSupport.h"
 #include "engine/OutputFile.h"
 #include "engine/PrepFiles.h"
+#include "support/RecordBuilders.h"
 
 namespace quarlo::test {
 
-/// Initial and final records for text read in lines at `lineSeparator` and written with
-/// `outputSeparator`, into `outputName`.
-inline OperationRecord initialRecord(std::int64_t flags, std::string lineSeparator, std::string columnSeparator = "") {
-  return record(op::Initial, {{RecordKey::IntArg1, flags}},
-                {{RecordKey::Arg1, std::move(lineSeparator)}, {RecordKey::Arg2, std::move(columnSeparator)}});
-}
-inline OperationRecord finalRecord(std::string outputName, std::int64_t flags = 0, std::int64_t mode = 2,
-                                   std::string lineSeparator = "\n", std::string columnSeparator = ",") {
-  return record(op::Final, {{RecordKey::IntArg1, flags}, {RecordKey::IntArg3, mode}},
-                {{RecordKey::Arg1, std::move(lineSeparator)}, {RecordKey::Arg2, std::move(columnSeparator)},
-                 {RecordKey::Arg4, std::move(outputName)}});
-}
+// The engine tests write their records with the shared builders.
+using testing::finalRecord;
+using testing::initialRecord;
+using testing::pipeline;
+using testing::record;
 
 class RunFixture : public ::testing::Test {
  protected:
@@ -46,11 +39,7 @@ class RunFixture : public ::testing::Test {
     addRecord((home / "in" / name).string(), std::move(pipeline));
   }
   void addRecord(const std::string& path, std::vector<OperationRecord> pipeline) {
-    InputFileRecord r;
-    r.filePath = path;
-    r.fileName = std::filesystem::path(path).filename().string();
-    r.operations = std::move(pipeline);
-    context.inputFilesArray.push_back(std::move(r));
+    context.inputFilesArray.push_back(testing::inputFile(path, std::move(pipeline)));
   }
 
   void runJob() { runJob((home / "out").string()); }

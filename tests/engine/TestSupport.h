@@ -3,45 +3,22 @@
 // test runs it.
 #pragma once
 
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 
 #include "model/MainThreadDispatcher.h"
+#include "support/ScratchFolder.h"
 
 namespace quarlo::test {
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quarlo-engine-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+// The private folder and the whole-file helpers are the ones every test folder uses.
+using TempFolder = testing::ScratchFolder;
 
- private:
-  std::filesystem::path path_;
-};
-
-inline std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
+inline std::string readFile(const std::filesystem::path& path) { return testing::readWholeFile(path); }
 inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
+  testing::writeWholeFile(path, bytes);
 }
 
 /// Work posted from the test's own thread waits in a queue; postAndWait runs at once.

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "DateTestSupport.h"
-#include "RecordBuilders.h"
+#include "support/RecordBuilders.h"
 
 namespace quarlo {
 namespace {
@@ -19,11 +19,11 @@ using K = RecordKey;
 using test::environment;
 
 OperationRecord reformatRecord(std::int64_t kind, std::int64_t format, std::int64_t timeFormat = 1) {
-  return test::record(303, {{K::IntArg2, kind}, {K::IntArg3, format}, {K::IntArg4, timeFormat}});
+  return testing::record(303, {{K::IntArg2, kind}, {K::IntArg3, format}, {K::IntArg4, timeFormat}});
 }
 
 OperationRecord numberRecord(RecordValue digits) {
-  OperationRecord r = test::record(303, {{K::IntArg2, 5}});
+  OperationRecord r = testing::record(303, {{K::IntArg2, 5}});
   r.set(K::Arg5, std::move(digits));
   return r;
 }
@@ -51,7 +51,7 @@ const Case kCases[] = {
     {"date f5 summer offset", reformatRecord(1, 5), "2018-08-16", "2018-08-16 -0400", ""},
     {"date f5 winter offset", reformatRecord(1, 5), "2018-01-16", "2018-01-16 -0500", ""},
     {"date f2 from short style", reformatRecord(1, 2), "8/16/18", "Aug 16, 2018", ""},
-    {"date without format arguments", test::record(303, {}), "2018-08-16", "8/16/18", ""},
+    {"date without format arguments", testing::record(303, {}), "2018-08-16", "8/16/18", ""},
     {"date trimmed of blanks and breaks", reformatRecord(1, 4), " \t2018-8-16\r\n", "2018-08-16", ""},
     {"date trimmed of other separators", reformatRecord(1, 4), "\u00A02018-8-16\u2028", "2018-08-16", ""},
     {"unreadable date stays", reformatRecord(1, 4), "tomorrow", "tomorrow",

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 namespace quarlo {
 namespace {

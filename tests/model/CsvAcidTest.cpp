@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "LineReaderHarness.h"
+#include "support/LineReaderHarness.h"
 
 namespace quarlo {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 namespace quarlo {
 namespace {

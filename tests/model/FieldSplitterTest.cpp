@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "ReferenceSplitter.h"
+#include "support/ReferenceSplitter.h"
 #include "model/FieldsAndLinesParser.h"
 #include "model/Utf8.h"
 

@@ -10,7 +10,7 @@
 #include <random>
 #include <set>
 
-#include "BothWidths.h"
+#include "support/BothWidths.h"
 #include "model/Utf8.h"
 
 namespace quarlo {

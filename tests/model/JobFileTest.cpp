@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ScratchFolder.h"
+#include "support/ScratchFolder.h"
 #include "model/TextFile.h"
 
 namespace quarlo {

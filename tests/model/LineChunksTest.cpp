@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "BothWidths.h"
-#include "ReferenceReader.h"
+#include "support/BothWidths.h"
+#include "support/ReferenceReader.h"
 #include "model/FieldsAndLinesParser.h"
 
 namespace quarlo {
@@ -108,26 +108,6 @@ TEST_P(CertainLinesWidths, EveryCutIsWhereAWholeReadEndsALineAndNoneIsMissed) {
   }
 }
 
-// Whether `bytes` is well-formed UTF-8, decoded by the code point ranges of the standard.
-bool isWellFormed(std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size();) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC0 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
-                                             : lead >= 0xF0 && lead < 0xF8 ? 4 : 0;
-    if (length == 0 || i + length > bytes.size()) return false;
-    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto c = static_cast<unsigned char>(bytes[i + k]);
-      if ((c & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    static const char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += length;
-  }
-  return true;
-}
-
 // Every sequence of up to four bytes (the third and fourth from a few telling values), at every
 // position of a block and across blocks: a line holding it is certain exactly when it is
 // well-formed.
@@ -151,7 +131,7 @@ TEST_P(CertainLinesWidths, KnowWellFormedUtf8FromEveryOtherByteSequence) {
     if (sequence.find('\n') != std::string::npos) continue;
     const std::string text = "a\n" + std::string(shift++ % 80, 'x') + sequence + "\nb\n";
     const CertainLines certain = certainLines(text, "", '\n');
-    ASSERT_EQ(certain.lines, isWellFormed(sequence) ? 3 : 1) << ::testing::PrintToString(sequence);
+    ASSERT_EQ(certain.lines, testing::refWellFormedText(sequence) ? 3 : 1) << ::testing::PrintToString(sequence);
   }
 }
 

@@ -8,8 +8,8 @@
 
 #include <random>
 
-#include "LineReaderHarness.h"
-#include "ReferenceReader.h"
+#include "support/LineReaderHarness.h"
+#include "support/ReferenceReader.h"
 #include "model/Encodings.h"
 #include "model/Utf8.h"
 

@@ -8,7 +8,7 @@
 #include <future>
 #include <thread>
 
-#include "StoreTestSupport.h"
+#include "support/StoreTestSupport.h"
 
 namespace quarlo::test {
 namespace {

@@ -2,11 +2,12 @@
 // rows were written by an earlier layout of the store.
 #include <gtest/gtest.h>
 
-#include "StoreTestSupport.h"
+#include "support/StoreTestSupport.h"
 
 namespace quarlo::test {
 namespace {
 
+using K = RecordKey;
 using Texts = std::vector<std::string>;
 
 class JobQueriesTest : public StoreTest {
@@ -137,10 +138,10 @@ TEST_F(JobQueriesTest, JobWrittenByAnEarlierLayoutReadsBack) {
 }
 
 TEST_F(JobQueriesTest, OperationsOfOneFileOrOfTheClipboardJob) {
-  const std::vector<InputFileRecord> files{inputFile("/data/a.csv", {operation(101, 1), operation(901)}),
-                                           inputFile("/data/b.csv", {operation(101, 17), operation(202),
-                                                                     operation(901)})};
-  const std::vector<OperationRecord> grid{operation(401, 0, "edited")};
+  const std::vector<InputFileRecord> files{inputFile("/data/a.csv", {record(101, {{K::IntArg1, 1}}), record(901)}),
+                                           inputFile("/data/b.csv", {record(101, {{K::IntArg1, 17}}), record(202),
+                                                                     record(901)})};
+  const std::vector<OperationRecord> grid{record(401, {{K::Arg1, "edited"}})};
   ASSERT_EQ(store->saveJobNamed("files", &files, nullptr), 0);
   ASSERT_EQ(store->saveJobNamed("grid", nullptr, &grid), 0);
   struct Case {
@@ -174,12 +175,12 @@ TEST_F(JobQueriesTest, Rename) {
 }
 
 TEST_F(JobQueriesTest, DeleteRemovesEverythingOfTheJobsAndUnusedPaths) {
-  const std::vector<InputFileRecord> shared{inputFile("/data/shared.csv", {operation(101), operation(901)}),
-                                            inputFile("/data/only1.csv", {operation(101), operation(901)})};
-  const std::vector<InputFileRecord> other{inputFile("/data/shared.csv", {operation(101), operation(901)})};
+  const std::vector<InputFileRecord> shared{inputFile("/data/shared.csv", {record(101), record(901)}),
+                                            inputFile("/data/only1.csv", {record(101), record(901)})};
+  const std::vector<InputFileRecord> other{inputFile("/data/shared.csv", {record(101), record(901)})};
   ASSERT_EQ(store->saveJobNamed("one", &shared, nullptr), 0);
   ASSERT_EQ(store->saveJobNamed("two", &other, nullptr), 0);
-  const std::vector<OperationRecord> grid{operation(410)};
+  const std::vector<OperationRecord> grid{record(410)};
   ASSERT_EQ(store->saveJobNamed("three", nullptr, &grid), 0);
   raw("insert into input_file_column_settings (job_id, input_file_id, column_index) values (1, 2, 0)");
 

@@ -3,23 +3,24 @@
 // a failing batch that leaves the job's previous files and operations in place.
 #include <gtest/gtest.h>
 
-#include "StoreTestSupport.h"
+#include "support/StoreTestSupport.h"
 
 namespace quarlo::test {
 namespace {
 
+using K = RecordKey;
 using Texts = std::vector<std::string>;
 
 using JobSavingTest = StoreTest;
 
 TEST_F(JobSavingTest, SavingOverTheOneJobOfANameReplacesItsFiles) {
-  const std::vector<InputFileRecord> first{inputFile("/data/a.csv", {operation(101, 17), operation(901)}),
-                                           inputFile("/data/b.csv", {operation(101), operation(901)})};
+  const std::vector<InputFileRecord> first{inputFile("/data/a.csv", {record(101, {{K::IntArg1, 17}}), record(901)}),
+                                           inputFile("/data/b.csv", {record(101), record(901)})};
   ASSERT_EQ(store->saveJobNamed("Monthly", &first, nullptr), 0);
   ASSERT_EQ(raw("update jobs set flags = 3"), Texts{});  // bit 13 must be added back, old bits kept
-  const std::vector<InputFileRecord> second{inputFile("/data/c.csv", {operation(101), operation(201, 1, "x"),
-                                                                      operation(901)}),
-                                            inputFile("/data/a.csv", {})};
+  const std::vector<InputFileRecord> second{
+      inputFile("/data/c.csv", {record(101), record(201, {{K::IntArg1, 1}, {K::Arg1, "x"}}), record(901)}),
+      inputFile("/data/a.csv", {})};
   ASSERT_EQ(store->saveJobNamed("Monthly", &second, nullptr), 0);
 
   EXPECT_EQ(raw("select rowid, name, date_last_saved, flags, reserved from jobs"),
@@ -44,7 +45,7 @@ TEST_F(JobSavingTest, TwoJobsOfOneNameMakeTheSaveAddAThird) {
 }
 
 TEST_F(JobSavingTest, ClipboardJobTurnedIntoFileJob) {
-  const std::vector<OperationRecord> grid{operation(102), operation(404, 2, "cell")};
+  const std::vector<OperationRecord> grid{record(102), record(404, {{K::IntArg1, 2}, {K::Arg1, "cell"}})};
   ASSERT_EQ(store->saveJobNamed("grid", nullptr, &grid), 0);
   EXPECT_EQ(raw("select flags, reserved, typeof(reserved) from jobs"), (Texts{"8192", "1", "text"}));
   EXPECT_EQ(raw("select input_file_id, idx, code, intarg1, arg1 from operations"),
@@ -53,7 +54,7 @@ TEST_F(JobSavingTest, ClipboardJobTurnedIntoFileJob) {
   ASSERT_EQ(store->getPreviousJobs(jobs, 0, ""), 0);
   EXPECT_TRUE(isClipboardJob(jobs[3], jobs[4]));
 
-  const std::vector<InputFileRecord> files{inputFile("/data/a.csv", {operation(101), operation(901)})};
+  const std::vector<InputFileRecord> files{inputFile("/data/a.csv", {record(101), record(901)})};
   ASSERT_EQ(store->saveJobNamed("grid", &files, nullptr), 0);
   EXPECT_EQ(raw("select flags, reserved from jobs"), (Texts{"8192", "0"}));
   EXPECT_EQ(raw("select count(*) from operations where input_file_id = 0"), Texts{"0"});
@@ -64,7 +65,7 @@ TEST_F(JobSavingTest, ClipboardJobTurnedIntoFileJob) {
 }
 
 TEST_F(JobSavingTest, ClipboardJobWithoutOperationsWritesOnlyTheJobRow) {
-  const std::vector<OperationRecord> grid{operation(410)};
+  const std::vector<OperationRecord> grid{record(410)};
   ASSERT_EQ(store->saveJobNamed("grid", nullptr, &grid), 0);
   ASSERT_EQ(store->saveJobNamed("grid", nullptr, nullptr), 0);
   EXPECT_EQ(raw("select count(*) from operations"), Texts{"1"});
@@ -84,7 +85,7 @@ TEST_F(JobSavingTest, OnePathOneInputFilesRowKeepingItsFirstName) {
 }
 
 TEST_F(JobSavingTest, FilesThatCannotBeIdentifiedLeaveTheOldFiles) {
-  const std::vector<InputFileRecord> first{inputFile("/data/a.csv", {operation(101), operation(901)})};
+  const std::vector<InputFileRecord> first{inputFile("/data/a.csv", {record(101), record(901)})};
   ASSERT_EQ(store->saveJobNamed("job", &first, nullptr), 0);
   InputFileRecord nameless;
   nameless.filePath = "/data/n.csv";
@@ -100,20 +101,21 @@ TEST_F(JobSavingTest, FilesThatCannotBeIdentifiedLeaveTheOldFiles) {
 }
 
 TEST_F(JobSavingTest, FailingSaveLeavesTheStoreAsItWas) {
-  const std::vector<InputFileRecord> first{inputFile("/data/a.csv", {operation(101), operation(901)})};
+  const std::vector<InputFileRecord> first{inputFile("/data/a.csv", {record(101), record(901)})};
   ASSERT_EQ(store->saveJobNamed("job", &first, nullptr), 0);
   // A trigger stands in for any failure in the middle of the save (a full disk, a lock).
   raw("create trigger refuse before insert on operations when new.arg1 = 'refused' "
       "begin select raise(abort, 'refused by test'); end");
   const Texts before = wholeStore();
-  const std::vector<InputFileRecord> second{inputFile("/data/b.csv", {operation(101), operation(201, 0, "refused")})};
+  const std::vector<InputFileRecord> second{
+      inputFile("/data/b.csv", {record(101), record(201, {{K::Arg1, "refused"}})})};
   for (const char* name : {"job", "new job"}) {
     EXPECT_EQ(store->saveJobNamed(name, &second, nullptr), SQLITE_CONSTRAINT) << name;
     EXPECT_EQ(store->lastErrorMessage(), "refused by test");
     // Neither the job row's date nor the new path's input_files row nor a new job stays.
     EXPECT_EQ(wholeStore(), before) << name;
   }
-  const std::vector<OperationRecord> refusedGrid{operation(102, 0, "refused")};
+  const std::vector<OperationRecord> refusedGrid{record(102, {{K::Arg1, "refused"}})};
   EXPECT_EQ(store->saveJobNamed("grid", nullptr, &refusedGrid), SQLITE_CONSTRAINT);
   EXPECT_EQ(wholeStore(), before);
 }
@@ -121,7 +123,7 @@ TEST_F(JobSavingTest, FailingSaveLeavesTheStoreAsItWas) {
 TEST_F(JobSavingTest, NamesAndPathsAreStoredAndFoundVerbatim) {
   const std::string hostile[] = {"O'Brien's job", "100% done_", "x'); drop table jobs; --", "\"quoted\" \\ back"};
   for (const std::string& text : hostile) {
-    const std::vector<InputFileRecord> files{inputFile("/data/" + text, {operation(101, 0, text), operation(901)})};
+    const std::vector<InputFileRecord> files{inputFile("/data/" + text, {record(101, {{K::Arg1, text}}), record(901)})};
     ASSERT_EQ(store->saveJobNamed(text, &files, nullptr), 0) << text;
     const std::string id = jobIDNamed(*store, text);
     ASSERT_FALSE(id.empty()) << text;

@@ -2,7 +2,7 @@
 // existing store changes nothing in it.
 #include <gtest/gtest.h>
 
-#include "StoreTestSupport.h"
+#include "support/StoreTestSupport.h"
 
 namespace quarlo::test {
 namespace {

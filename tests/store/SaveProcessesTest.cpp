@@ -11,11 +11,12 @@
 #include <random>
 #include <thread>
 
-#include "StoreTestSupport.h"
+#include "support/StoreTestSupport.h"
 
 namespace quarlo::test {
 namespace {
 
+using K = RecordKey;
 using Texts = std::vector<std::string>;
 using Clock = std::chrono::steady_clock;
 
@@ -54,7 +55,7 @@ TEST_F(SaveProcessesTest, TwoProcessesSavingTheSameNewNamesMakeOneJobEach) {
     if (::read(gate[0], &go, 1) != 1) return false;
     const auto store = quietStore(dbFile());
     for (int i = 0; i < kNames; ++i) {
-      const std::vector<InputFileRecord> files{inputFile("/data/shared.csv", {operation(101), operation(901)}),
+      const std::vector<InputFileRecord> files{inputFile("/data/shared.csv", {record(101), record(901)}),
                                                inputFile("/data/" + std::to_string(i) + ".csv", {})};
       if (store->saveJobNamed("job " + std::to_string(i), &files, nullptr) != 0) return false;
     }
@@ -78,13 +79,14 @@ TEST_F(SaveProcessesTest, TwoProcessesSavingTheSameNewNamesMakeOneJobEach) {
 }
 
 TEST_F(SaveProcessesTest, SaveKilledAtAnyMomentLeavesTheStoreAsBeforeOrAsAfter) {
-  const std::vector<InputFileRecord> old{inputFile("/data/a.csv", {operation(101), operation(901)}),
-                                         inputFile("/data/b.csv", {operation(101), operation(901)})};
+  const std::vector<InputFileRecord> old{inputFile("/data/a.csv", {record(101), record(901)}),
+                                         inputFile("/data/b.csv", {record(101), record(901)})};
   ASSERT_EQ(store->saveJobNamed("existing", &old, nullptr), 0);
   // Big enough that a save takes a while, so that kills land inside it.
   std::vector<InputFileRecord> bigger;
   for (const char* path : {"/data/c.csv", "/data/d.csv", "/data/e.csv"})
-    bigger.push_back(inputFile(path, std::vector<OperationRecord>(800, operation(201, 3, "x"))));
+    bigger.push_back(
+        inputFile(path, std::vector<OperationRecord>(800, record(201, {{K::IntArg1, 3}, {K::Arg1, "x"}}))));
   const auto saveBoth = [&] {
     const auto child = quietStore(dbFile());
     return child->saveJobNamed("existing", &bigger, nullptr) == 0 && child->saveJobNamed("new", &bigger, nullptr) == 0;

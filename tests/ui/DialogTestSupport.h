@@ -5,34 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
-#include <initializer_list>
 #include <memory>
 #include <optional>
-#include <utility>
 
 #include "editor/OperationWindows.h"
 #include "model/OperationRecord.h"
+#include "support/RecordBuilders.h"
 #include "ui/OperationDialog.h"
 #include "ui/OperationDialogs.h"
 
 namespace quarlo::testing {
-
-inline OperationRecord record(std::int64_t code,
-                              std::initializer_list<std::pair<RecordKey, RecordValue>> values = {}) {
-  OperationRecord r(code);
-  for (const auto& [key, value] : values) r.set(key, value);
-  return r;
-}
-
-/// An input file whose last run found the columns named `descriptors`.
-inline InputFileRecord fileWithColumns(std::initializer_list<const char*> descriptors) {
-  InputFileRecord file;
-  file.filePath = "/tmp/data.csv";
-  std::vector<ColumnEntry> columns;
-  for (const char* text : descriptors) columns.push_back({columns.size(), text});
-  file.expectedColumnsInLine = columns;
-  return file;
-}
 
 class DialogHarness {
  public:

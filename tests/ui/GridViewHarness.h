@@ -12,8 +12,9 @@
 #include <QTest>
 #include <memory>
 
-#include "../clipboard/FakeClipboardWindow.h"
-#include "../clipboard/GridTestSupport.h"
+#include "support/FakeClipboardWindow.h"
+#include "support/GridText.h"
+#include "support/RecordBuilders.h"
 #include "clipboard/ClipboardCommands.h"
 #include "model/MemoryUserDefaults.h"
 #include "model/OperationCode.h"

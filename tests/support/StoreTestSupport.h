@@ -1,4 +1,5 @@
-// Helpers shared by the store tests: a fresh private QUARLO_HOME per test with a store set up
+// Helpers shared by the store tests and the editor's Previous Jobs tests, over
+// store/DBInterface.h: a fresh private QUARLO_HOME per test with a store set up
 // in it, a fixed clock that ticks one second per save, captured diagnostics, and direct SQL
 // on the file that does not go through the store (to plant rows and to check what it wrote).
 #pragma once
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "store/DBInterface.h"
+#include "support/RecordBuilders.h"
 
 namespace quarlo::test {
 
@@ -84,20 +86,9 @@ class StoreTest : public ::testing::Test {
   long ticks_ = 0;
 };
 
-inline OperationRecord operation(std::int64_t code, std::int64_t intArg1 = 0, std::string arg1 = {}) {
-  OperationRecord record(code);
-  record.set(RecordKey::IntArg1, intArg1);
-  record.set(RecordKey::Arg1, std::move(arg1));
-  return record;
-}
-
-inline InputFileRecord inputFile(const std::string& path, std::vector<OperationRecord> operations) {
-  InputFileRecord file;
-  file.filePath = path;
-  file.fileName = std::filesystem::path(path).filename().string();
-  file.operations = std::move(operations);
-  return file;
-}
+// The store tests write their records and files with the shared builders.
+using testing::inputFile;
+using testing::record;
 
 /// The rowid of the one job of that name, as the store lists it.
 inline std::string jobIDNamed(DBInterface& store, const std::string& name) {

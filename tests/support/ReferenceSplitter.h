@@ -1,6 +1,10 @@
-// The field splitter's reference: the splitting rules applied literally, cluster by cluster,
-// over ICU's grapheme clusters, sharing nothing with the splitter's block scans. Used by the
-// splitter's tests and by the line reader's fuzz target.
+// The reference of the field splitter in model/FieldsAndLinesParser.h (findFieldsInLine and
+// findFieldViewsInLine): the splitting rules applied literally, cluster by cluster, over ICU's
+// grapheme clusters, sharing nothing with the splitter's block scans. A quote cluster opens or
+// closes a quoted part, two inside one stand for a quote, a separator cluster outside quotes
+// ends a field; a separator or quote that is not one cluster of the line never matches, and a
+// separator equal to the quote is the quote. Used by the splitter's tests, the engine's
+// differential tests and the line reader's fuzz target.
 #pragma once
 
 #include <unicode/brkiter.h>

@@ -1,5 +1,5 @@
-// Test helpers for the line reader: byte sources that hand the reader its input in chosen
-// read sizes, and a loop that reads a whole source and records every call's result.
+// Test helpers for the line reader of model/FieldsAndLinesParser.h: byte sources that hand the
+// reader its input in chosen read sizes, read whole through LineReads.h.
 #pragma once
 
 #include <fcntl.h>
@@ -16,7 +16,8 @@
 #include <gtest/gtest.h>
 
 #include "model/FieldsAndLinesParser.h"
-#include "ScratchFolder.h"
+#include "support/LineReads.h"
+#include "support/ScratchFolder.h"
 
 namespace quarlo::testing {
 
@@ -59,48 +60,6 @@ class ByteSource {
   int fd_ = -1;
   std::thread writer_;
 };
-
-/// The settings of one pass, as the engine passes them.
-struct ReadSetting {
-  std::int64_t encoding = 4;
-  std::string quote;
-  std::string lineSeparator = "\n";
-  std::string columnSeparator;
-  std::optional<CharacterReplacementRules> rules;
-  std::optional<std::string> decodeErrorReplacement;
-};
-
-struct ReadCall {
-  std::int32_t status;
-  std::string text;
-  bool operator==(const ReadCall&) const = default;
-};
-
-/// Everything a pass produced: each call's status and text, the counters, the messages.
-struct ReadResult {
-  std::vector<ReadCall> calls;
-  ReadCounters counters;
-  std::string messages;
-};
-
-/// Reads `fd` to its end (status 1 or 2) as the engine does: a fresh target per call.
-inline ReadResult readAll(int fd, const ReadSetting& setting, bool collectMessages = true) {
-  FieldsAndLinesParser parser;
-  ReadResult result;
-  std::string line;
-  for (std::size_t guard = 0; guard < 100000000; ++guard) {
-    line.clear();
-    const std::int32_t status = parser.readLineFrom(
-        fd, setting.encoding, setting.quote, setting.lineSeparator, setting.columnSeparator, line,
-        setting.rules ? &*setting.rules : nullptr,
-        setting.decodeErrorReplacement ? std::optional<std::string_view>(*setting.decodeErrorReplacement)
-                                       : std::nullopt,
-        result.counters, collectMessages ? &result.messages : nullptr);
-    result.calls.push_back({status, line});
-    if (status != kReadLine) break;
-  }
-  return result;
-}
 
 inline ReadResult readBytes(const std::string& bytes, const ReadSetting& setting, std::size_t chunk = 0) {
   ByteSource source(bytes, chunk);

@@ -1,5 +1,6 @@
-// Fakes of the clipboard window's humble views: they record what the workspace shows and
-// hand it a clipboard that can be filled, emptied or made to refuse writes.
+// Fakes of the clipboard window's humble views (clipboard/ClipboardViews.h): they record what
+// the workspace shows and hand it a clipboard that can be filled, emptied or made to refuse
+// writes. The clipboard, editor and desktop tests drive the workspace through them.
 #pragma once
 
 #include <optional>

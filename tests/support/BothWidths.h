@@ -1,6 +1,7 @@
 // The text scans run 64 bytes at a time where the processor has AVX-512 and 16 at a time
-// elsewhere. A test of them derives from BothWidths and is instantiated with both, so that
-// the narrower loops are checked on a machine that has the wider too.
+// elsewhere, as model/CpuFeatures.h chooses. A test of them derives from BothWidths and is
+// instantiated with both, so that the narrower loops are checked on a machine that has the
+// wider too.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
-// The line reader's reference: it decodes the whole input one byte at a time and then
-// assembles lines from the list of characters with unlimited look-ahead, so that it shares
-// nothing with the reader's fast paths.
+// The reference of the line reader in model/FieldsAndLinesParser.h (readLineFrom): it decodes
+// the whole input one byte at a time and then assembles lines from the list of characters with
+// unlimited look-ahead, so that it shares nothing with the reader's fast paths. Used by the
+// reader's tests and by the tests of the certain line ends that the parallel run cuts at.
 #pragma once
 
 #include <optional>
@@ -8,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "LineReaderHarness.h"
 #include "model/Encodings.h"
 #include "model/Utf8.h"
+#include "support/LineReaderHarness.h"
 
 namespace quarlo::testing {
 
@@ -27,8 +28,9 @@ struct RefCharacter {
 
 // Well-formed by arithmetic rather than by the byte table: the bits must make a code point
 // that needs exactly this many bytes, is no surrogate and is at most U+10FFFF.
-inline bool refWellFormed(const std::string& s) {
+inline bool refWellFormed(std::string_view s) {
   const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  if (s.empty() || s.size() > 4) return false;
   if (s.size() == 1) return b(0) < 0x80;
   const unsigned char leadMarks[] = {0, 0, 0xC0, 0xE0, 0xF0};
   const unsigned char leadMasks[] = {0, 0, 0xE0, 0xF0, 0xF8};
@@ -40,6 +42,18 @@ inline bool refWellFormed(const std::string& s) {
   }
   const char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
   return cp >= minimum[s.size()] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+}
+
+/// Whether all of `bytes` is well-formed UTF-8, sequence by sequence by the rule above.
+inline bool refWellFormedText(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const std::size_t length =
+        lead < 0x80 ? 1 : lead < 0xC0 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : 0;
+    if (length == 0 || i + length > bytes.size() || !refWellFormed(bytes.substr(i, length))) return false;
+    i += length;
+  }
+  return true;
 }
 
 inline ReadResult referenceRead(const std::string& bytes, const ReadSetting& s) {

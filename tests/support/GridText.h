@@ -1,18 +1,16 @@
-// Test helpers: grids written as short texts and records written in one line.
+// Clipboard grids (clipboard/ClipboardGrid.h) written as short texts, for the grid tests and
+// the grid view tests:
 //   "a,b/c"   two rows: [a, b] and [c]
 //   "a,/~"    [a, ""] and a row without cells ("~")
 //   "''"      one row holding one empty cell (so is an empty row text between two "/")
 //   ""        a grid without rows
 #pragma once
 
-#include <initializer_list>
+#include <algorithm>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <variant>
 
 #include "clipboard/ClipboardGrid.h"
-#include "model/OperationRecord.h"
 
 namespace quarlo::testing {
 
@@ -54,14 +52,6 @@ inline std::string gridText(const Grid& rows) {
     }
   }
   return out;
-}
-
-inline OperationRecord record(std::int64_t code, std::initializer_list<std::pair<RecordKey, RecordValue>> values = {}) {
-  OperationRecord made(code);
-  // Set by alternative: copying the variant whole trips a false uninitialized warning of
-  // GCC 12 in sanitizer builds.
-  for (const auto& [key, value] : values) std::visit([&made, key = key](const auto& v) { made.set(key, v); }, value);
-  return made;
 }
 
 }  // namespace quarlo::testing
