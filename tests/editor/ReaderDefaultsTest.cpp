@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "RecordBuilder.h"
+#include "support/RecordBuilders.h"
 #include "clipboard/GridOperations.h"
 #include "editor/ColumnOperationForms.h"
 #include "editor/EncodingTags.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "BothWidths.h"
+#include "support/BothWidths.h"
 
 namespace quarlo {
 namespace {
