@@ -1,8 +1,10 @@
 // Throughput of the line reader over a 64 MB generated CSV: every line of the file read with
 // a line feed separator and double-quote tracking, as a job run reads it, once with ASCII
-// data and once with mixed UTF-8. The file is read from the page cache, so the figure is
-// decoding and line cutting plus the read calls, not the disk. Also the finder of certain line
-// ends alone, over the file's bytes in the batches a run cuts them into.
+// data and once with mixed UTF-8, by a reader made once for the file; and the ASCII file
+// once more with the settings passed on every call, which must cost no more. The file is read
+// from the page cache, so the figure is decoding and line cutting plus the read calls, not the
+// disk. Also the finder of certain line ends alone, over the file's bytes in the batches a
+// run cuts them into.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,7 +22,10 @@ namespace {
 using quarlo::bench::BenchFile;
 using quarlo::bench::CsvFlavor;
 
-void readWholeFile(benchmark::State& state, CsvFlavor flavor, const quarlo::CharacterReplacementRules* rules) {
+enum class Calls { kMadeOnce, kSettingsPerCall };
+
+void readWholeFile(benchmark::State& state, CsvFlavor flavor, const quarlo::CharacterReplacementRules* rules,
+                   Calls calls = Calls::kMadeOnce) {
   const BenchFile& file = BenchFile::of(flavor);
   std::int64_t lines = 0;
   for (auto _ : state) {
@@ -29,14 +34,26 @@ void readWholeFile(benchmark::State& state, CsvFlavor flavor, const quarlo::Char
       state.SkipWithError("cannot open the generated file");
       return;
     }
-    quarlo::FieldsAndLinesParser parser;
     quarlo::ReadCounters counters;
     std::string line;
     std::int32_t status = quarlo::kReadLine;
-    while (status == quarlo::kReadLine) {
-      line.clear();
-      status = parser.readLineFrom(fd, 4, "\"", "\n", ",", line, rules, std::nullopt, counters, nullptr);
-      benchmark::DoNotOptimize(line.data());
+    if (calls == Calls::kMadeOnce) {
+      const quarlo::LineReadSettings settings{quarlo::encodings::kUtf8, "\"", "\n", ",",
+                                              rules ? *rules : quarlo::CharacterReplacementRules{}, "?"};
+      quarlo::LineReader reader(settings, fd);
+      while (status == quarlo::kReadLine) {
+        line.clear();
+        status = reader.read(line, counters);
+        benchmark::DoNotOptimize(line.data());
+      }
+    } else {
+      quarlo::FieldsAndLinesParser parser;
+      while (status == quarlo::kReadLine) {
+        line.clear();
+        status = parser.readLineFrom(fd, quarlo::encodings::kUtf8, "\"", "\n", ",", line, rules, std::nullopt,
+                                     counters, nullptr);
+        benchmark::DoNotOptimize(line.data());
+      }
     }
     ::close(fd);
     lines = counters.linesRead;
@@ -48,6 +65,9 @@ void readWholeFile(benchmark::State& state, CsvFlavor flavor, const quarlo::Char
 }
 
 void BM_ReadLinesAscii(benchmark::State& state) { readWholeFile(state, CsvFlavor::kAscii, nullptr); }
+void BM_ReadLinesAsciiSettingsPerCall(benchmark::State& state) {
+  readWholeFile(state, CsvFlavor::kAscii, nullptr, Calls::kSettingsPerCall);
+}
 void BM_ReadLinesMixedUtf8(benchmark::State& state) { readWholeFile(state, CsvFlavor::kMixed, nullptr); }
 
 // A Replace Character rule removing control characters, as a cleaning job sets it up: the
@@ -107,6 +127,7 @@ void BM_CertainLinesMixedUtf8(benchmark::State& state) {
 BENCHMARK(BM_ReadBlocksFindLineFeeds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CertainLinesMixedUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLinesAscii)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLinesAsciiSettingsPerCall)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLinesMixedUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLinesMixedUtf8WithRules)->Unit(benchmark::kMillisecond);
 

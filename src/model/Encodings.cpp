@@ -76,9 +76,9 @@ const SingleByteTable* tableFor(std::int64_t encoding) {
   static const SingleByteTable macRoman = withReverse(tableFromConverter("macintosh", {}));
   static const SingleByteTable ascii = withReverse(asciiTable());
   switch (encoding) {
-    case 1: return &ascii;
-    case 12: return &cp1252;
-    case 30: return &macRoman;
+    case kAscii: return &ascii;
+    case kWindowsCp1252: return &cp1252;
+    case kMacRoman: return &macRoman;
     default: return nullptr;
   }
 }

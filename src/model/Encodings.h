@@ -9,9 +9,12 @@
 
 namespace quarlo::encodings {
 
-/// The encoding codes with a name here (the others of the four are single-byte tables).
+/// The encoding codes stored in operation records: the four the reader decodes and the
+/// writer encodes. Every code but UTF-8 is read one byte per character.
 inline constexpr std::int64_t kAscii = 1;
 inline constexpr std::int64_t kUtf8 = 4;
+inline constexpr std::int64_t kWindowsCp1252 = 12;
+inline constexpr std::int64_t kMacRoman = 30;
 
 /// True for the codes the reader decodes one byte per character (every code but UTF-8).
 inline bool isSingleByte(std::int64_t encoding) { return encoding != kUtf8; }

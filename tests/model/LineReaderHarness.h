@@ -1,5 +1,6 @@
 // Test helpers for the line reader: byte sources that hand the reader its input in chosen
-// read sizes, and a loop that reads a whole source and records every call's result.
+// read sizes, and loops that read a whole source (with settings passed per call, or with a
+// reader made once) and record every call's result.
 #pragma once
 
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +19,15 @@
 
 #include "model/FieldsAndLinesParser.h"
 #include "ScratchFolder.h"
+
+namespace quarlo {
+
+inline void PrintTo(const ReadCounters& c, std::ostream* out) {
+  *out << "{bytes " << c.bytesRead << ", characters " << c.charactersDecoded << ", lines " << c.linesRead
+       << ", pieces " << c.maxLengthLinesRead << "}";
+}
+
+}  // namespace quarlo
 
 namespace quarlo::testing {
 
@@ -70,6 +81,16 @@ struct ReadSetting {
   std::optional<std::string> decodeErrorReplacement;
 };
 
+/// The same settings for a reader made once.
+inline LineReadSettings settingsOf(const ReadSetting& setting) {
+  return {setting.encoding,
+          setting.quote,
+          setting.lineSeparator,
+          setting.columnSeparator,
+          setting.rules.value_or(CharacterReplacementRules{}),
+          setting.decodeErrorReplacement.value_or("?")};
+}
+
 struct ReadCall {
   std::int32_t status;
   std::string text;
@@ -96,6 +117,19 @@ inline ReadResult readAll(int fd, const ReadSetting& setting, bool collectMessag
         setting.decodeErrorReplacement ? std::optional<std::string_view>(*setting.decodeErrorReplacement)
                                        : std::nullopt,
         result.counters, collectMessages ? &result.messages : nullptr);
+    result.calls.push_back({status, line});
+    if (status != kReadLine) break;
+  }
+  return result;
+}
+
+/// Reads with `reader` to its end, as readAll above does.
+inline ReadResult readAll(LineReader& reader) {
+  ReadResult result;
+  std::string line;
+  for (std::size_t guard = 0; guard < 100000000; ++guard) {
+    line.clear();
+    const std::int32_t status = reader.read(line, result.counters, &result.messages);
     result.calls.push_back({status, line});
     if (status != kReadLine) break;
   }
