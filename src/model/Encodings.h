@@ -26,13 +26,9 @@ inline constexpr bool isKnown(std::int64_t code) {
 
 namespace quarlo::encodings {
 
-/// The codes the reader and the writer treat apart (the others of the four are single-byte
-/// tables).
-inline constexpr std::int64_t kAscii = encoding::ASCII;
-inline constexpr std::int64_t kUtf8 = encoding::UTF8;
 
 /// True for the codes the reader decodes one byte per character (every code but UTF-8).
-inline bool isSingleByte(std::int64_t encoding) { return encoding != kUtf8; }
+inline bool isSingleByte(std::int64_t encoding) { return encoding != encoding::UTF8; }
 
 /// The code point of `byte` in single-byte `encoding`, or nullopt when the encoding does not
 /// define it (ASCII bytes 0x80 and up; the undefined CP1252 bytes; every byte of an encoding

@@ -10,7 +10,6 @@
 #endif
 
 #include "model/CpuFeatures.h"
-#include "model/FieldsAndLinesParser.h"
 #include "model/ShortCopies.h"
 
 namespace quarlo {
@@ -35,12 +34,6 @@ void appendQuotedField(std::string& out, std::string_view field) {
     start = quote + 1;
   }
   out.push_back('"');
-}
-
-std::string FieldsAndLinesParser::quotedField(std::string_view field) { return quarlo::quotedField(field); }
-
-void FieldsAndLinesParser::appendQuotedField(std::string& out, std::string_view field) {
-  quarlo::appendQuotedField(out, field);
 }
 
 namespace {

@@ -5,7 +5,7 @@
 // bytes at a time, and only there asks whether the separator or quote stands as a whole
 // grapheme cluster (a separator followed by a combining mark, or the LF of a CR LF, is text,
 // not a separator). Everything between two occurrences goes into the field as one slice.
-#include "model/FieldsAndLinesParser.h"
+#include "model/FieldSplitter.h"
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -382,15 +382,14 @@ void split(std::string_view line, Fields& fields, std::string_view separatorStri
 
 }  // namespace
 
-void FieldsAndLinesParser::findFieldsInLine(std::string_view line, std::vector<std::string>& fields,
-                                            std::string_view separatorString, std::string_view quoteString) {
+void findFieldsInLine(std::string_view line, std::vector<std::string>& fields, std::string_view separatorString,
+                      std::string_view quoteString) {
   StringFields out(line, fields);
   split(line, out, separatorString, quoteString);
 }
 
-void FieldsAndLinesParser::findFieldViewsInLine(std::string_view line, std::vector<std::string_view>& fields,
-                                                std::string& storage, std::string_view separatorString,
-                                                std::string_view quoteString) {
+void findFieldViewsInLine(std::string_view line, std::vector<std::string_view>& fields, std::string& storage,
+                          std::string_view separatorString, std::string_view quoteString) {
   fields.clear();
   ViewFields out(line, fields, storage);
   split(line, out, separatorString, quoteString);

@@ -12,10 +12,14 @@
 
 namespace quarlo {
 
+bool hasCertainLines(const LineReadSettings& settings) {
+  return hasCertainLines(settings.encoding, settings.quote, settings.lineSeparator, !settings.rules.empty());
+}
+
 bool hasCertainLines(std::int64_t encoding, std::string_view quote, std::string_view lineSeparator, bool hasRules) {
   const auto ascii = [](std::string_view text) { return text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80; };
   // A NUL quote is left out: the block masks take NUL for "no quote".
-  return encoding == encodings::kUtf8 && !hasRules && ascii(lineSeparator) &&
+  return encoding == encoding::UTF8 && !hasRules && ascii(lineSeparator) &&
          (quote.empty() || (ascii(quote) && quote[0] != '\0' && quote != lineSeparator));
 }
 
@@ -198,7 +202,7 @@ CertainLines certainLines(std::string_view bytes, std::string_view quote, char s
   std::size_t continuationsBefore = 0;
   std::size_t continuationsAtLineStart = 0;
   alignas(16) char last[64];
-  for (std::size_t pos = 0; pos < valid && pos - lineStart < FieldsAndLinesParser::kMaxLinePieceUnits; pos += 64) {
+  for (std::size_t pos = 0; pos < valid && pos - lineStart < LineReader::kMaxLinePieceUnits; pos += 64) {
     const std::size_t left = valid - pos;
     const char* block = bytes.data() + pos;
     if (left < 64) {
@@ -214,7 +218,7 @@ CertainLines certainLines(std::string_view bytes, std::string_view quote, char s
       const auto bit = static_cast<unsigned>(__builtin_ctzll(ends));
       const std::size_t at = pos + bit;
       // Units never outnumber bytes in well-formed UTF-8, so a shorter line is never cut.
-      if (at - lineStart >= FieldsAndLinesParser::kMaxLinePieceUnits) return certain;
+      if (at - lineStart >= LineReader::kMaxLinePieceUnits) return certain;
       if (separatorsAt != nullptr) separatorsAt->push_back(at);
       if (charactersOf != nullptr) {
         const std::size_t continuationsAtEnd =

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/FieldsAndLinesParser.h"
+#include "model/LineReader.h"
 
 namespace quarlo {
 
@@ -19,7 +19,10 @@ struct CertainLines {
 
 /// Whether certainLines can tell for lines read with these settings: from UTF-8 with no
 /// character rules, ended by a line separator of one ASCII byte, with no quote or a quote of
-/// one other ASCII byte but NUL.
+/// one other ASCII byte but NUL. A reader made with such settings hands out the lines it is
+/// sure of whole, and a run may cut the file into chunks at them.
+bool hasCertainLines(const LineReadSettings& settings);
+/// hasCertainLines for settings given one by one.
 bool hasCertainLines(std::int64_t encoding, std::string_view quote, std::string_view lineSeparator, bool hasRules);
 
 /// The longest prefix of `bytes` that a fresh reader reads as whole lines, each ended by

@@ -1,27 +1,29 @@
-// The line reader of FieldsAndLinesParser: decodes a file's bytes itself, one line per call.
+// The line reader: decodes a file's bytes itself, one line per call.
 //
 // Results are those of decoding one character at a time (every character through the rules,
 // the quote test and the separator test), but the work is not: runs of bytes that decode to
 // themselves and that no rule, quote or separator can notice are found with a block scanner
 // and appended whole; only the bytes that can change something go through the per-character
-// path. The scan tables are derived once per setting and reused while the caller keeps
-// reading with the same setting, which is every call of a pass.
+// path. Which of these a reader may take, and the tables they scan with, are chosen once, in
+// the Strategy made with the reader; a read looks at no setting again.
 //
 // A length cut (the pending text reached kMaxLinePieceUnits) never splits or duplicates a
 // line separator: before a piece is handed out the reader looks at the characters just past
 // the cut, and when the separator begins there (or began in the last units of the piece) it
 // ends that piece as an ordinary line. Characters looked at in vain are kept and taken as the
 // start of the next call.
+#include "model/LineReader.h"
+
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "model/CpuFeatures.h"
 #include "model/Encodings.h"
-#include "model/FieldsAndLinesParser.h"
 #include "model/LineChunks.h"
 #include "model/LineScanner.h"
 #include "model/Localized.h"
@@ -30,10 +32,7 @@
 namespace quarlo {
 namespace {
 
-using encodings::kAscii;
-using encodings::kUtf8;
 constexpr char32_t kNoCharacter = 0xFFFFFFFF;
-
 
 // One character as the line loop sees it.
 struct Item {
@@ -64,8 +63,8 @@ std::string_view applyRules(std::string_view character, const CharacterReplaceme
   if (character.empty()) return result;
   for (const CharacterReplacementRule& rule : rules) {
     if (const auto* selectorClass = std::get_if<std::int64_t>(&rule.selector)) {
-      const bool selected = (*selectorClass == 1 && isControl(character)) ||
-                            (*selectorClass == 2 && isOutsideBmp(character));
+      const bool selected = (*selectorClass == CharacterReplacementRule::kControlCharacters && isControl(character)) ||
+                            (*selectorClass == CharacterReplacementRule::kOutsideBmp && isOutsideBmp(character));
       if (!selected) continue;
       if (contains(quote, result) || contains(lineSeparator, result) || contains(columnSeparator, result)) {
         continue;
@@ -80,29 +79,100 @@ std::string_view applyRules(std::string_view character, const CharacterReplaceme
 
 }  // namespace
 
-// Everything of a pass that outlives one call: the setting the tables were derived from, the
-// tables, the characters a length cut looked ahead at, and an end of input met while looking.
-struct FieldsAndLinesParser::ReaderState {
+// The settings of a reader and everything chosen from them: the decode table, the classes of
+// the bytes a run may copy, and which fast paths apply. Made once; a read only consults it.
+struct LineReader::Strategy {
+  explicit Strategy(LineReadSettings chosen);
+  Strategy(const Strategy&) = delete;  // the scanner points into `classes`
+  Strategy& operator=(const Strategy&) = delete;
+
+  /// Whether a rule selects the well-formed multi-byte character at `p`.
+  bool ruleSelects(const unsigned char* p, std::size_t length) const {
+    if (length == 4 && outsideBmpRule) return true;
+    for (const std::string& selector : nonAsciiSelectors) {
+      if (selector.size() == length && std::memcmp(selector.data(), p, length) == 0) return true;
+    }
+    return false;
+  }
+
+  const LineReadSettings settings;
+  std::array<char32_t, 256> decodeTable{};  // single-byte encodings: code point or kNoCharacter
+  std::array<std::uint8_t, 256> classes{};
+  linescan::StopScanner scanner;
+  bool bulk = false;            // plain ASCII runs may be copied whole
+  bool multibyteBulk = false;   // well-formed UTF-8 sequences may be copied with the run
+  bool outsideBmpRule = false;  // ... except 4-byte ones, which a class rule selects
+  bool blockScan = false;       // UTF-8 with no rules and one-byte quote and separator: 64 bytes at a time
+  bool certainScan = false;     // ... and certain lines are handed out whole
+  std::vector<std::string> nonAsciiSelectors;  // ... and these, which a text rule selects
+  std::size_t separatorUnits = 0;
+};
+
+LineReader::Strategy::Strategy(LineReadSettings chosen) : settings(std::move(chosen)) {
+  const std::string& quote = settings.quote;
+  const std::string& lineSeparator = settings.lineSeparator;
+  separatorUnits = utf8::utf16Length(lineSeparator);
+  for (int b = 0; b < 256; ++b) {
+    const auto cp = encodings::decodeSingleByte(settings.encoding, static_cast<unsigned char>(b));
+    decodeTable[b] = cp ? *cp : kNoCharacter;
+  }
+
+  // Only a character a rule selects directly can change: a text rule compares the result
+  // so far, which is the character itself until some rule has applied.
+  bool controlRule = false;
+  std::array<bool, 128> selectedAscii{};
+  for (const CharacterReplacementRule& rule : settings.rules) {
+    if (const auto* selectorClass = std::get_if<std::int64_t>(&rule.selector)) {
+      controlRule = controlRule || *selectorClass == CharacterReplacementRule::kControlCharacters;
+      outsideBmpRule = outsideBmpRule || *selectorClass == CharacterReplacementRule::kOutsideBmp;
+      continue;
+    }
+    const std::string& selector = std::get<std::string>(rule.selector);
+    if (selector.size() == 1 && static_cast<unsigned char>(selector[0]) < 0x80) {
+      selectedAscii[static_cast<unsigned char>(selector[0])] = true;
+    } else if (!selector.empty() && static_cast<unsigned char>(selector[0]) >= 0x80 &&
+               selector.size() == utf8::sequenceLength(static_cast<unsigned char>(selector[0]))) {
+      nonAsciiSelectors.push_back(selector);
+    }
+  }
+  const bool asciiQuote = quote.size() == 1 && static_cast<unsigned char>(quote[0]) < 0x80;
+  const bool asciiSeparatorEnd = lineSeparator.empty() || static_cast<unsigned char>(lineSeparator.back()) < 0x80;
+  for (int b = 0; b < 256; ++b) {
+    std::uint8_t byteClass = linescan::kPlain;
+    if (b >= 0x80 || selectedAscii[b] || (controlRule && (b < 0x20 || b == 0x7F))) {
+      byteClass = linescan::kSlow;
+    } else if ((asciiQuote && b == static_cast<unsigned char>(quote[0])) ||
+               (!lineSeparator.empty() && b == static_cast<unsigned char>(lineSeparator.back()))) {
+      byteClass = linescan::kSpecial;
+    }
+    classes[b] = byteClass;
+  }
+  scanner.configure(classes, controlRule);
+  bulk = settings.encoding == encoding::UTF8 || encodings::asciiIsIdentity(settings.encoding);
+  const bool quoteIsAscii =
+      std::all_of(quote.begin(), quote.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  multibyteBulk = settings.encoding == encoding::UTF8 && quoteIsAscii && asciiSeparatorEnd;
+  // The block scan counts bits a block at a time; without the processor's population count
+  // it would call a library routine for each, and the byte scanner is faster.
+  blockScan = multibyteBulk && settings.rules.empty() && lineSeparator.size() == 1 && quote.size() <= 1 &&
+              quote != lineSeparator && cpu::hasPopcount();
+  certainScan = blockScan && hasCertainLines(settings);
+}
+
+// The bytes of a pass and what a read took from them without handing it out yet: the buffer,
+// the characters a length cut looked ahead at, an end of input met while looking, and what the
+// fast paths found ahead in the buffer.
+struct LineReader::Input {
+  struct MemoryInput {
+    std::string_view left;  // bytes not yet in the buffer
+    int failure = 0;        // errno of the read that fails after them; 0: they end the input
+  };
   struct Carried {
     std::string text;
     std::uint8_t repeat;
     bool testable;
   };
   enum class End { kNone, kEndOfFile, kFailed };
-
-  bool configured = false;
-  std::int64_t encoding = 0;
-  std::string quote, lineSeparator, columnSeparator, replacement;
-  CharacterReplacementRules rules;
-
-  std::array<char32_t, 256> decodeTable{};  // single-byte encodings: code point or kNoCharacter
-  std::array<std::uint8_t, 256> classes{};
-  linescan::StopScanner scanner;
-  bool bulk = false;           // plain ASCII runs may be copied whole
-  bool multibyteBulk = false;  // well-formed UTF-8 sequences may be copied with the run
-  bool outsideBmpRule = false;  // ... except 4-byte ones, which a class rule selects
-  bool blockScan = false;       // UTF-8 with no rules and one-byte quote and separator: 64 bytes at a time
-  bool certainScan = false;     // ... and certain lines are handed out whole
 
   // The rest of the block the last call stopped in: lines are shorter than blocks, so each
   // block is analysed once and its bits are used by the calls that follow, shifted along.
@@ -113,139 +183,86 @@ struct FieldsAndLinesParser::ReaderState {
     std::uint64_t start = 0;   // its buffer offset
     std::uint64_t fill = 0;    // the buffer fill it belongs to
   };
-  AnalysedBlock block;
   // The lines of the buffer a fresh reader is sure of (see certainLines), found once for a
   // stretch of the buffer and handed out whole, one per call, while each call starts where
   // the last one ended.
   struct CertainAhead {
-    std::vector<std::size_t> ends;  // buffer offsets of their separators
+    std::vector<std::size_t> ends;         // buffer offsets of their separators
     std::vector<std::int64_t> characters;  // what each adds to the decoded characters
-    std::size_t next = 0;           // the next of them to hand out
-    std::uint64_t from = 0;         // the buffer offset they were looked for from
-    std::uint64_t fill = 0;         // the buffer fill they belong to
-    bool looked = false;            // they were looked for at all
+    std::size_t next = 0;                  // the next of them to hand out
+    std::uint64_t from = 0;                // the buffer offset they were looked for from
+    std::uint64_t fill = 0;                // the buffer fill they belong to
+    bool looked = false;                   // they were looked for at all
   };
-  CertainAhead certain;
-  std::uint64_t fills = 0;     // buffer fills so far
-  std::vector<std::string> nonAsciiSelectors;  // ... and these, which a text rule selects
-  std::size_t separatorUnits = 0;
 
-  std::vector<Carried> carry;  // looked ahead at by the last cut, taken first by the next call
+  explicit Input(int descriptor) : fd(descriptor) {}
+  Input(std::string_view bytes, int failure) : memory(MemoryInput{bytes, failure}) {}
+
+  /// Reads the next block into the buffer: the byte count, 0 at end of file, -1 on failure.
+  long refill() {
+    ssize_t n = 0;
+    if (memory) {
+      if (memory->left.empty()) {
+        if (memory->failure == 0) return 0;
+        errno = memory->failure;
+        return -1;
+      }
+      n = static_cast<ssize_t>(std::min(memory->left.size(), kInputBufferSize));
+      std::memcpy(buffer, memory->left.data(), static_cast<std::size_t>(n));
+      memory->left.remove_prefix(static_cast<std::size_t>(n));
+    } else {
+      n = ::read(fd, buffer, kInputBufferSize);
+      if (n <= 0) return n < 0 ? -1 : 0;
+    }
+    count = static_cast<std::uint64_t>(n);
+    index = 0;
+    buffer[n] = 0;
+    ++fills;
+    return n;
+  }
+
+  /// What was found ahead for other settings no longer holds.
+  void forgetWhatWasFoundAhead() {
+    block.length = 0;
+    certain.looked = false;
+  }
+
+  unsigned char buffer[kInputBufferSize + 1] = {};  // last byte stays zero
+  const int fd = -1;
+  std::optional<MemoryInput> memory;  // bytes read instead of a file
+  std::uint64_t index = 0;            // next byte to hand out
+  std::uint64_t count = 0;            // valid bytes in the buffer
+  std::uint64_t fills = 0;            // buffer fills so far
+  std::vector<Carried> carry;         // looked ahead at by the last cut, taken first by the next call
   std::size_t carryNext = 0;
   End end = End::kNone;
   int endErrno = 0;
-  unsigned char scratch[4] = {};  // the bytes of the character being decoded
-
-  void configure(std::int64_t encodingCode, std::string_view quoteText, std::string_view separator,
-                 std::string_view columnSeparatorText, const CharacterReplacementRules* ruleList,
-                 std::string_view decodeErrorReplacement) {
-    static const CharacterReplacementRules kNoRules;
-    const CharacterReplacementRules& wanted = ruleList != nullptr ? *ruleList : kNoRules;
-    // Runs once per line: the settings are a few bytes each, compared without library calls.
-    const auto same = [](const std::string& held, std::string_view given) {
-      if (held.size() != given.size()) return false;
-      for (std::size_t i = 0; i < held.size(); ++i) {
-        if (held[i] != given[i]) return false;
-      }
-      return true;
-    };
-    if (configured && encoding == encodingCode && same(quote, quoteText) && same(lineSeparator, separator) &&
-        same(columnSeparator, columnSeparatorText) && same(replacement, decodeErrorReplacement) &&
-        (rules.empty() ? wanted.empty() : rules == wanted)) {
-      return;
-    }
-    configured = true;
-    block.length = 0;  // its bits were found for the old quote and separator
-    certain.looked = false;  // ... and these lines too
-    encoding = encodingCode;
-    quote = quoteText;
-    lineSeparator = separator;
-    columnSeparator = columnSeparatorText;
-    replacement = decodeErrorReplacement;
-    rules = wanted;
-    separatorUnits = utf8::utf16Length(lineSeparator);
-    for (int b = 0; b < 256; ++b) {
-      const auto cp = encodings::decodeSingleByte(encoding, static_cast<unsigned char>(b));
-      decodeTable[b] = cp ? *cp : kNoCharacter;
-    }
-
-    // Only a character a rule selects directly can change: a text rule compares the result
-    // so far, which is the character itself until some rule has applied.
-    bool controlRule = false;
-    outsideBmpRule = false;
-    nonAsciiSelectors.clear();
-    std::array<bool, 128> selectedAscii{};
-    for (const CharacterReplacementRule& rule : rules) {
-      if (const auto* selectorClass = std::get_if<std::int64_t>(&rule.selector)) {
-        controlRule = controlRule || *selectorClass == 1;
-        outsideBmpRule = outsideBmpRule || *selectorClass == 2;
-        continue;
-      }
-      const std::string& selector = std::get<std::string>(rule.selector);
-      if (selector.size() == 1 && static_cast<unsigned char>(selector[0]) < 0x80) {
-        selectedAscii[static_cast<unsigned char>(selector[0])] = true;
-      } else if (!selector.empty() && static_cast<unsigned char>(selector[0]) >= 0x80 &&
-                 selector.size() == utf8::sequenceLength(static_cast<unsigned char>(selector[0]))) {
-        nonAsciiSelectors.push_back(selector);
-      }
-    }
-    const bool asciiQuote = quote.size() == 1 && static_cast<unsigned char>(quote[0]) < 0x80;
-    const bool asciiSeparatorEnd =
-        lineSeparator.empty() || static_cast<unsigned char>(lineSeparator.back()) < 0x80;
-    for (int b = 0; b < 256; ++b) {
-      std::uint8_t byteClass = linescan::kPlain;
-      if (b >= 0x80 || selectedAscii[b] || (controlRule && (b < 0x20 || b == 0x7F))) {
-        byteClass = linescan::kSlow;
-      } else if ((asciiQuote && b == static_cast<unsigned char>(quote[0])) ||
-                 (!lineSeparator.empty() && b == static_cast<unsigned char>(lineSeparator.back()))) {
-        byteClass = linescan::kSpecial;
-      }
-      classes[b] = byteClass;
-    }
-    scanner.configure(classes, controlRule);
-    bulk = encoding == kUtf8 || encodings::asciiIsIdentity(encoding);
-    const bool quoteIsAscii =
-        std::all_of(quote.begin(), quote.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    multibyteBulk = encoding == kUtf8 && quoteIsAscii && asciiSeparatorEnd;
-    // The block scan counts bits a block at a time; without the processor's population count
-    // it would call a library routine for each, and the byte scanner is faster.
-    blockScan = multibyteBulk && rules.empty() && lineSeparator.size() == 1 && quote.size() <= 1 &&
-                quote != lineSeparator && cpu::hasPopcount();
-    certainScan = blockScan && hasCertainLines(encoding, quote, lineSeparator, !rules.empty());
-  }
-
-  /// Whether a rule selects the well-formed multi-byte character at `p`.
-  bool ruleSelects(const unsigned char* p, std::size_t length) const {
-    if (length == 4 && outsideBmpRule) return true;
-    for (const std::string& selector : nonAsciiSelectors) {
-      if (selector.size() == length && std::memcmp(selector.data(), p, length) == 0) return true;
-    }
-    return false;
-  }
+  unsigned char scratch[4] = {};      // the bytes of the character being decoded
+  AnalysedBlock block;
+  CertainAhead certain;
 };
 
-// One call of readLineFrom. The pending text is kept at the end of the caller's `into` (from
-// `base_` on), so a line is appended where it is built and never copied.
-class FieldsAndLinesParser::LineRead {
+// One read call. The pending text is kept at the end of the caller's `into` (from `base_` on),
+// so a line is appended where it is built and never copied.
+class LineReader::LineRead {
  public:
-  LineRead(FieldsAndLinesParser& parser, int fd, std::string& into, ReadCounters& stats,
-           std::string* errors)
-      : parser_(parser), state_(*parser.state_), fd_(fd), into_(into), stats_(stats), errors_(errors),
-        base_(into.size()) {
+  LineRead(const Strategy& strategy, Input& input, std::string& into, ReadCounters& stats, std::string* errors)
+      : strategy_(strategy), settings_(strategy.settings), input_(input), into_(into), stats_(stats),
+        errors_(errors), base_(into.size()) {
     if (into_.capacity() < base_ + kMaxLinePieceUnits) into_.reserve(base_ + kMaxLinePieceUnits);
   }
 
   std::int32_t run() {
-    if (state_.certainScan && takeCertainLine()) return kReadLine;
+    if (strategy_.certainScan && takeCertainLine()) return kReadLine;
     for (;;) {
       Item item;
-      if (state_.carryNext < state_.carry.size()) {
+      if (input_.carryNext < input_.carry.size()) {
         nextItem(item);
         if (take(item)) return kReadLine;
         continue;
       }
       if (!fill()) return finish();
-      if (state_.bulk) {
+      if (strategy_.bulk) {
         const Bulk outcome = bulkRun();
         if (outcome == Bulk::kReturned) return kReadLine;
         if (outcome == Bulk::kNeedBytes) continue;
@@ -258,34 +275,34 @@ class FieldsAndLinesParser::LineRead {
  private:
   enum class Bulk { kReturned, kNeedBytes, kSlowByte };
 
-  // Makes sure a byte is waiting; false at the end of the input (state_.end says which end).
+  // Makes sure a byte is waiting; false at the end of the input (input_.end says which end).
   bool fill() {
-    if (parser_.inputBufferIndex_ < parser_.bytesReadIntoInputBuffer_) return true;
-    if (state_.end != ReaderState::End::kNone) return false;
-    const long n = parser_.refillInputBuffer(fd_);
+    if (input_.index < input_.count) return true;
+    if (input_.end != Input::End::kNone) return false;
+    const long n = input_.refill();
     if (n > 0) return true;
-    state_.endErrno = n < 0 ? errno : 0;
-    state_.end = n < 0 ? ReaderState::End::kFailed : ReaderState::End::kEndOfFile;
+    input_.endErrno = n < 0 ? errno : 0;
+    input_.end = n < 0 ? Input::End::kFailed : Input::End::kEndOfFile;
     return false;
   }
 
   // Hands out the next line whole when the buffer holds it and a fresh reader is sure of it;
   // false when it is to be read the long way.
   bool takeCertainLine() {
-    if (state_.carryNext < state_.carry.size() || !fill()) return false;
-    ReaderState::CertainAhead& ahead = state_.certain;
-    const char* const buffer = reinterpret_cast<const char*>(parser_.inputBuffer_);
-    const std::uint64_t index = parser_.inputBufferIndex_;
+    if (input_.carryNext < input_.carry.size() || !fill()) return false;
+    Input::CertainAhead& ahead = input_.certain;
+    const char* const buffer = reinterpret_cast<const char*>(input_.buffer);
+    const std::uint64_t index = input_.index;
     const std::uint64_t expected = ahead.next == 0 ? ahead.from : ahead.ends[ahead.next - 1] + 1;
-    if (!ahead.looked || ahead.fill != state_.fills || index != expected) {
+    if (!ahead.looked || ahead.fill != input_.fills || index != expected) {
       ahead.ends.clear();
       ahead.characters.clear();
-      certainLines(std::string_view(buffer + index, parser_.bytesReadIntoInputBuffer_ - index), state_.quote,
-                   state_.lineSeparator[0], &ahead.ends, &ahead.characters);
+      certainLines(std::string_view(buffer + index, input_.count - index), settings_.quote,
+                   settings_.lineSeparator[0], &ahead.ends, &ahead.characters);
       for (std::size_t& end : ahead.ends) end += index;
       ahead.next = 0;
       ahead.from = index;
-      ahead.fill = state_.fills;
+      ahead.fill = input_.fills;
       ahead.looked = true;
     }
     if (ahead.next == ahead.ends.size()) return false;
@@ -295,13 +312,13 @@ class FieldsAndLinesParser::LineRead {
     stats_.bytesRead += read.bytesRead;
     stats_.charactersDecoded += read.charactersDecoded;
     stats_.linesRead += read.linesRead;
-    parser_.inputBufferIndex_ = index + line.size() + 1;
+    input_.index = index + line.size() + 1;
     return true;
   }
 
   unsigned char nextByte() {
     ++stats_.bytesRead;
-    return parser_.inputBuffer_[parser_.inputBufferIndex_++];
+    return input_.buffer[input_.index++];
   }
 
   // Messages are only formatted when someone collects them: a file of bad bytes has one per
@@ -313,12 +330,12 @@ class FieldsAndLinesParser::LineRead {
   // Decodes one character from the bytes, one at a time, crossing block boundaries as needed.
   Source decodeOne(Item& item) {
     if (!fill()) return Source::kEnd;
-    if (state_.encoding == kUtf8) return decodeUtf8(item);
+    if (settings_.encoding == encoding::UTF8) return decodeUtf8(item);
     const unsigned char byte = nextByte();
-    const char32_t cp = state_.decodeTable[byte];
-    item = Item{state_.replacement, 1, true};
+    const char32_t cp = strategy_.decodeTable[byte];
+    item = Item{settings_.decodeErrorReplacement, 1, true};
     if (cp == kNoCharacter) {
-      if (state_.encoding != kAscii) {
+      if (settings_.encoding != encoding::ASCII) {
         message("Could not init single-byte character [%d].", static_cast<signed char>(byte));
       }
       return Source::kItem;
@@ -326,15 +343,15 @@ class FieldsAndLinesParser::LineRead {
     ++stats_.charactersDecoded;
     std::string encoded;  // short-string storage: no allocation
     utf8::append(encoded, cp);
-    std::memcpy(state_.scratch, encoded.data(), encoded.size());
-    item.text = rulesFor(std::string_view(reinterpret_cast<const char*>(state_.scratch), encoded.size()));
+    std::memcpy(input_.scratch, encoded.data(), encoded.size());
+    item.text = rulesFor(std::string_view(reinterpret_cast<const char*>(input_.scratch), encoded.size()));
     return Source::kItem;
   }
 
   // A sequence takes as many bytes as its first byte announces, whatever they are; at the end
   // of the input an unfinished sequence is dropped without a message.
   Source decodeUtf8(Item& item) {
-    unsigned char* sequence = state_.scratch;
+    unsigned char* sequence = input_.scratch;
     sequence[0] = nextByte();
     const std::size_t length = utf8::sequenceLength(sequence[0]);
     for (std::size_t n = 1; n < length; ++n) {
@@ -347,24 +364,25 @@ class FieldsAndLinesParser::LineRead {
       return Source::kItem;
     }
     message("Invalid %d-byte UTF-8 character.", static_cast<std::int64_t>(length));
-    item = Item{state_.replacement, static_cast<std::uint8_t>(length), false};
+    item = Item{settings_.decodeErrorReplacement, static_cast<std::uint8_t>(length), false};
     return Source::kItem;
   }
 
   std::string_view rulesFor(std::string_view character) const {
-    if (state_.rules.empty()) return character;
-    return applyRules(character, state_.rules, state_.quote, state_.lineSeparator, state_.columnSeparator);
+    if (settings_.rules.empty()) return character;
+    return applyRules(character, settings_.rules, settings_.quote, settings_.lineSeparator,
+                      settings_.columnSeparator);
   }
 
   // The next character: first what a cut looked ahead at, then the bytes.
   Source nextItem(Item& item) {
-    if (state_.carryNext < state_.carry.size()) {
-      const ReaderState::Carried& carried = state_.carry[state_.carryNext++];
+    if (input_.carryNext < input_.carry.size()) {
+      const Input::Carried& carried = input_.carry[input_.carryNext++];
       item = Item{carried.text, carried.repeat, carried.testable};
       return Source::kItem;
     }
-    state_.carry.clear();
-    state_.carryNext = 0;
+    input_.carry.clear();
+    input_.carryNext = 0;
     return decodeOne(item);
   }
 
@@ -374,7 +392,7 @@ class FieldsAndLinesParser::LineRead {
   }
 
   bool endsWithSeparator() const {
-    const std::string& separator = state_.lineSeparator;
+    const std::string& separator = settings_.lineSeparator;
     return into_.size() - base_ >= separator.size() &&
            std::memcmp(into_.data() + into_.size() - separator.size(), separator.data(), separator.size()) == 0;
   }
@@ -383,8 +401,8 @@ class FieldsAndLinesParser::LineRead {
   bool take(const Item& item) {
     append(item);
     if (item.testable) {
-      if (!state_.quote.empty() && item.text == state_.quote) inQuotes_ = !inQuotes_;
-      if (!state_.lineSeparator.empty() && !inQuotes_ && endsWithSeparator()) {
+      if (!settings_.quote.empty() && item.text == settings_.quote) inQuotes_ = !inQuotes_;
+      if (!settings_.lineSeparator.empty() && !inQuotes_ && endsWithSeparator()) {
         endLine();
         return true;
       }
@@ -397,9 +415,9 @@ class FieldsAndLinesParser::LineRead {
   }
 
   void endLine() {
-    into_.resize(into_.size() - state_.lineSeparator.size());
+    into_.resize(into_.size() - settings_.lineSeparator.size());
     ++stats_.linesRead;
-    if (units_ - state_.separatorUnits >= kMaxLinePieceUnits) ++stats_.maxLengthLinesRead;
+    if (units_ - strategy_.separatorUnits >= kMaxLinePieceUnits) ++stats_.maxLengthLinesRead;
   }
 
   void cut();
@@ -411,9 +429,9 @@ class FieldsAndLinesParser::LineRead {
   linescan::BlockBits analyseBlock(const unsigned char* p) const;
   std::int32_t finish();
 
-  FieldsAndLinesParser& parser_;
-  ReaderState& state_;
-  const int fd_;
+  const Strategy& strategy_;
+  const LineReadSettings& settings_;
+  Input& input_;
   std::string& into_;
   ReadCounters& stats_;
   std::string* errors_;
@@ -425,15 +443,15 @@ class FieldsAndLinesParser::LineRead {
 // The pending text reached the limit without ending at an unquoted separator. When the
 // separator begins in its last units or right after it, the piece ends there as a line;
 // otherwise the piece is handed out and what was looked at waits for the next call.
-void FieldsAndLinesParser::LineRead::cut() {
-  const std::string& separator = state_.lineSeparator;
+void LineReader::LineRead::cut() {
+  const std::string& separator = settings_.lineSeparator;
   const std::size_t cutAt = into_.size();
   if (separator.empty()) {
     ++stats_.maxLengthLinesRead;
     return;
   }
   const std::size_t firstStart = std::max(base_, cutAt - std::min(cutAt, separator.size() - 1));
-  std::vector<ReaderState::Carried> lookedAt;
+  std::vector<Input::Carried> lookedAt;
   bool lastTestable = false;
   for (;;) {
     bool viable = false;
@@ -464,25 +482,25 @@ void FieldsAndLinesParser::LineRead::cut() {
   }
   into_.resize(cutAt);
   ++stats_.maxLengthLinesRead;
-  for (std::size_t i = state_.carryNext; i < state_.carry.size(); ++i) lookedAt.push_back(std::move(state_.carry[i]));
-  state_.carry = std::move(lookedAt);
-  state_.carryNext = 0;
+  for (std::size_t i = input_.carryNext; i < input_.carry.size(); ++i) lookedAt.push_back(std::move(input_.carry[i]));
+  input_.carry = std::move(lookedAt);
+  input_.carryNext = 0;
 }
 
 // Copies plain bytes (and, for UTF-8, well-formed sequences no rule, quote or separator can
 // notice) straight from the buffer, handling quote and separator bytes inline. Stops at a
 // byte that needs the per-character path, at the end of the buffer, or when a line is done.
-FieldsAndLinesParser::LineRead::Bulk FieldsAndLinesParser::LineRead::bulkRun() {
-  const unsigned char* const buffer = parser_.inputBuffer_;
-  const unsigned char* const end = buffer + parser_.bytesReadIntoInputBuffer_;
-  const unsigned char* p = buffer + parser_.inputBufferIndex_;
+LineReader::LineRead::Bulk LineReader::LineRead::bulkRun() {
+  const unsigned char* const buffer = input_.buffer;
+  const unsigned char* const end = buffer + input_.count;
+  const unsigned char* p = buffer + input_.index;
   const unsigned char* start = p;
   std::int64_t characters = 0;
   const auto flush = [&] {
     into_.append(reinterpret_cast<const char*>(start), static_cast<std::size_t>(p - start));
     stats_.bytesRead += p - start;
     stats_.charactersDecoded += characters;
-    parser_.inputBufferIndex_ = static_cast<std::uint64_t>(p - buffer);
+    input_.index = static_cast<std::uint64_t>(p - buffer);
     characters = 0;
     start = p;
   };
@@ -490,12 +508,12 @@ FieldsAndLinesParser::LineRead::Bulk FieldsAndLinesParser::LineRead::bulkRun() {
 #if defined(__SSE2__)
     // Without rules, a block of 64 bytes at a time while no cut can fall inside it (a byte
     // adds at most one code unit).
-    while (state_.blockScan && units_ + 64 < kMaxLinePieceUnits) {
-      ReaderState::AnalysedBlock& block = state_.block;
+    while (strategy_.blockScan && units_ + 64 < kMaxLinePieceUnits) {
+      Input::AnalysedBlock& block = input_.block;
       const auto offset = static_cast<std::uint64_t>(p - buffer);
-      if (block.length == 0 || block.start != offset || block.fill != state_.fills) {
+      if (block.length == 0 || block.start != offset || block.fill != input_.fills) {
         if (end - p < 64) break;
-        block = {analyseBlock(p), 0, 64, offset, state_.fills};
+        block = {analyseBlock(p), 0, 64, offset, input_.fills};
         block.usable = linescan::wellFormedLength(p, block.bits);
       }
       bool lineEnds = false;
@@ -519,7 +537,7 @@ FieldsAndLinesParser::LineRead::Bulk FieldsAndLinesParser::LineRead::bulkRun() {
     }
     const std::size_t room = kMaxLinePieceUnits - units_;
     const unsigned char* runEnd = p + std::min<std::size_t>(static_cast<std::size_t>(end - p), room);
-    const unsigned char* q = state_.scanner.find(p, runEnd);
+    const unsigned char* q = strategy_.scanner.find(p, runEnd);
     characters += q - p;
     units_ += static_cast<std::size_t>(q - p);
     p = q;
@@ -529,29 +547,31 @@ FieldsAndLinesParser::LineRead::Bulk FieldsAndLinesParser::LineRead::bulkRun() {
       return Bulk::kNeedBytes;
     }
     const unsigned char byte = *p;
-    if (state_.classes[byte] == linescan::kSpecial) {
+    if (strategy_.classes[byte] == linescan::kSpecial) {
       // A quote stays part of the run; only a possible line end needs the text flushed.
       ++p;
       ++characters;
       ++units_;
-      if (state_.quote.size() == 1 && byte == static_cast<unsigned char>(state_.quote[0])) inQuotes_ = !inQuotes_;
-      if (!inQuotes_ && !state_.lineSeparator.empty() &&
-          byte == static_cast<unsigned char>(state_.lineSeparator.back())) {
+      if (settings_.quote.size() == 1 && byte == static_cast<unsigned char>(settings_.quote[0])) {
+        inQuotes_ = !inQuotes_;
+      }
+      if (!inQuotes_ && !settings_.lineSeparator.empty() &&
+          byte == static_cast<unsigned char>(settings_.lineSeparator.back())) {
         flush();
-        if (state_.lineSeparator.size() == 1 || endsWithSeparator()) {
+        if (settings_.lineSeparator.size() == 1 || endsWithSeparator()) {
           endLine();
           return Bulk::kReturned;
         }
       }
       continue;
     }
-    if (byte < 0x80 || !state_.multibyteBulk) {
+    if (byte < 0x80 || !strategy_.multibyteBulk) {
       flush();
       return Bulk::kSlowByte;
     }
     const std::size_t length = utf8::sequenceLength(byte);
     if (static_cast<std::size_t>(end - p) < length || !linescan::isWellFormedUtf8(p, length) ||
-        state_.ruleSelects(p, length)) {
+        strategy_.ruleSelects(p, length)) {
       flush();
       return Bulk::kSlowByte;
     }
@@ -562,15 +582,15 @@ FieldsAndLinesParser::LineRead::Bulk FieldsAndLinesParser::LineRead::bulkRun() {
 }
 
 #if defined(__SSE2__)
-linescan::BlockBits FieldsAndLinesParser::LineRead::analyseBlock(const unsigned char* p) const {
-  const bool hasQuote = state_.quote.size() == 1;
-  return linescan::blockBits(p, hasQuote ? static_cast<unsigned char>(state_.quote[0]) : 0, hasQuote,
-                             static_cast<unsigned char>(state_.lineSeparator[0]));
+linescan::BlockBits LineReader::LineRead::analyseBlock(const unsigned char* p) const {
+  const bool hasQuote = settings_.quote.size() == 1;
+  return linescan::blockBits(p, hasQuote ? static_cast<unsigned char>(settings_.quote[0]) : 0, hasQuote,
+                             static_cast<unsigned char>(settings_.lineSeparator[0]));
 }
 
-[[gnu::target("popcnt")]] std::size_t FieldsAndLinesParser::LineRead::takeFromBlock(std::int64_t& characters,
-                                                                                   bool& lineEnds) {
-  ReaderState::AnalysedBlock& block = state_.block;
+[[gnu::target("popcnt")]] std::size_t LineReader::LineRead::takeFromBlock(std::int64_t& characters,
+                                                                         bool& lineEnds) {
+  Input::AnalysedBlock& block = input_.block;
   linescan::BlockBits& bits = block.bits;
   const auto below = [](std::size_t n) { return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1; };
   const std::uint64_t inQuotesAfter = linescan::prefixParity(bits.quotes) ^ (inQuotes_ ? ~std::uint64_t{0} : 0);
@@ -599,80 +619,63 @@ linescan::BlockBits FieldsAndLinesParser::LineRead::analyseBlock(const unsigned 
 }
 #endif
 
-std::int32_t FieldsAndLinesParser::LineRead::finish() {
-  if (state_.end == ReaderState::End::kFailed) {
+std::int32_t LineReader::LineRead::finish() {
+  if (input_.end == Input::End::kFailed) {
     into_.resize(base_);
-    message("Error reading file: %d", state_.endErrno);
+    message("Error reading file: %d", input_.endErrno);
+    // The failure may have been met by an earlier call looking ahead; errno is the caller's
+    // way to learn why, whatever ran in between.
+    errno = input_.endErrno;
     return kReadFailed;
   }
   if (into_.size() > base_) ++stats_.linesRead;
   return kReadEndOfFile;
 }
 
-FieldsAndLinesParser::FieldsAndLinesParser() : state_(std::make_unique<ReaderState>()) {
-  std::memset(inputBuffer_, 0, sizeof inputBuffer_);
+LineReader::LineReader(LineReadSettings settings, int fd)
+    : strategy_(std::make_unique<const Strategy>(std::move(settings))), input_(std::make_unique<Input>(fd)) {}
+
+LineReader::LineReader(LineReadSettings settings, std::string_view bytes, int failure)
+    : strategy_(std::make_unique<const Strategy>(std::move(settings))),
+      input_(std::make_unique<Input>(bytes, failure)) {}
+
+LineReader::LineReader(LineReadSettings settings, LineReader&& rest)
+    : strategy_(std::make_unique<const Strategy>(std::move(settings))), input_(std::move(rest.input_)) {
+  input_->forgetWhatWasFoundAhead();
 }
 
-FieldsAndLinesParser::~FieldsAndLinesParser() = default;
+LineReader::LineReader(LineReader&&) noexcept = default;
+LineReader& LineReader::operator=(LineReader&&) noexcept = default;
+LineReader::~LineReader() = default;
 
-std::string FieldsAndLinesParser::stringForEncoding(std::int64_t encoding) {
+const LineReadSettings& LineReader::settings() const { return strategy_->settings; }
+
+std::int32_t LineReader::read(std::string& into, ReadCounters& counters, std::string* messages) {
+  return LineRead(*strategy_, *input_, into, counters, messages).run();
+}
+
+int LineReader::readChar(unsigned char& into) {
+  if (input_->index >= input_->count) {
+    const long n = input_->refill();
+    if (n <= 0) return n < 0 ? -1 : 0;
+  }
+  into = input_->buffer[input_->index++];
+  return 1;
+}
+
+std::string stringForEncoding(std::int64_t encoding) {
   switch (encoding) {
-    case 1: return localized("ASCII");
-    case 4: return localized("UTF-8");
-    case 12: return localized("Windows CP1252");
-    case 30: return localized("Mac Roman");
+    case encoding::ASCII: return localized("ASCII");
+    case encoding::UTF8: return localized("UTF-8");
+    case encoding::WindowsCP1252: return localized("Windows CP1252");
+    case encoding::MacRoman: return localized("Mac Roman");
     default: return localized("(Unknown)");
   }
 }
 
-void FieldsAndLinesParser::readFromMemory(std::string_view bytes, int failure) {
-  memory_ = MemoryInput{bytes, failure};
-}
-
-long FieldsAndLinesParser::refillInputBuffer(int fd) {
-  ssize_t n = 0;
-  if (memory_) {
-    if (memory_->left.empty()) {
-      if (memory_->failure == 0) return 0;
-      errno = memory_->failure;
-      return -1;
-    }
-    n = static_cast<ssize_t>(std::min(memory_->left.size(), kInputBufferSize));
-    std::memcpy(inputBuffer_, memory_->left.data(), static_cast<std::size_t>(n));
-    memory_->left.remove_prefix(static_cast<std::size_t>(n));
-  } else {
-    n = ::read(fd, inputBuffer_, kInputBufferSize);
-    if (n <= 0) return n < 0 ? -1 : 0;
-  }
-  bytesReadIntoInputBuffer_ = static_cast<std::uint64_t>(n);
-  inputBufferIndex_ = 0;
-  inputBuffer_[n] = 0;
-  ++state_->fills;
-  return n;
-}
-
-int FieldsAndLinesParser::readCharFrom(int fd, unsigned char& into) {
-  if (inputBufferIndex_ >= bytesReadIntoInputBuffer_) {
-    const long n = refillInputBuffer(fd);
-    if (n <= 0) return n < 0 ? -1 : 0;
-  }
-  into = inputBuffer_[inputBufferIndex_++];
-  return 1;
-}
-
-std::int32_t FieldsAndLinesParser::readLineFrom(int fd, std::int64_t encoding, std::string_view quoteString,
-                                                std::string_view lineSeparator, std::string_view columnSeparator,
-                                                std::string& into, const CharacterReplacementRules* rules,
-                                                std::optional<std::string_view> decodeErrorReplacement,
-                                                ReadCounters& stats, std::string* errorString) {
-  state_->configure(encoding, quoteString, lineSeparator, columnSeparator, rules,
-                    decodeErrorReplacement.value_or("?"));
-  return LineRead(*this, fd, into, stats, errorString).run();
-}
-
-std::string FieldsAndLinesParser::characterString(std::string_view character, const CharacterReplacementRules* rules,
-                                                  std::string_view quoteString, std::string_view lineSeparator,
-                                                  std::string_view columnSeparator) {
+std::string characterString(std::string_view character, const CharacterReplacementRules* rules,
+                            std::string_view quoteString, std::string_view lineSeparator,
+                            std::string_view columnSeparator) {
   if (rules == nullptr) return std::string(character);
   return std::string(applyRules(character, *rules, quoteString, lineSeparator, columnSeparator));
 }

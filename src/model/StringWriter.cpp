@@ -1,13 +1,14 @@
-// The string writer of FieldsAndLinesParser: a text is encoded grapheme cluster by cluster,
-// a cluster the target encoding cannot hold whole is replaced by the encode-error
-// replacement, and the bytes of the whole text go out in one write call.
+// The string writer: a text is encoded grapheme cluster by cluster, a cluster the target
+// encoding cannot hold whole is replaced by the encode-error replacement, and the bytes of
+// the whole text go out in one write call.
 //
 // Every cluster's bytes end at its first zero byte, so a U+0000 counts as encoded but puts
 // nothing in the output. Texts in the core are well-formed UTF-8, so UTF-8 output is the text
 // itself without its NUL bytes; only the clusters still have to be counted, and plain ASCII
 // is counted sixteen bytes at a time. Diagnostics for the developer go to standard error.
-#include <unistd.h>
+#include "model/StringWriter.h"
 
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -17,7 +18,6 @@
 #include <optional>
 
 #include "model/Encodings.h"
-#include "model/FieldsAndLinesParser.h"
 #include "model/Graphemes.h"
 #include "model/LineScanner.h"
 #include "model/Utf8.h"
@@ -25,7 +25,6 @@
 namespace quarlo {
 namespace {
 
-using encodings::kUtf8;
 
 // The bytes of `text` in single-byte `encoding`, cut at the first zero byte, or nullopt when
 // one of its code points has no byte there.
@@ -45,7 +44,7 @@ std::optional<std::string> encodeSingleByteText(std::string_view text, std::int6
 bool keepsAscii(std::int64_t encoding) {
   static const std::array<bool, 3> known = [] {
     std::array<bool, 3> result{};
-    const std::int64_t codes[] = {1, 12, 30};
+    const std::int64_t codes[] = {encoding::ASCII, encoding::WindowsCP1252, encoding::MacRoman};
     for (std::size_t k = 0; k < 3; ++k) {
       result[k] = true;
       for (char32_t cp = 0; cp < 0x80; ++cp) {
@@ -55,9 +54,9 @@ bool keepsAscii(std::int64_t encoding) {
     return result;
   }();
   switch (encoding) {
-    case 1: return known[0];
-    case 12: return known[1];
-    case 30: return known[2];
+    case encoding::ASCII: return known[0];
+    case encoding::WindowsCP1252: return known[1];
+    case encoding::MacRoman: return known[2];
     default: return false;
   }
 }
@@ -127,12 +126,11 @@ class SingleByteEncoder {
 
 }  // namespace
 
-std::int64_t FieldsAndLinesParser::encodeString(std::string_view text, std::int64_t encoding,
-                                                std::string_view encodeErrorReplacement,
-                                                std::int64_t& encodedCharacters, std::string& out) {
+std::int64_t encodeString(std::string_view text, std::int64_t encoding, std::string_view encodeErrorReplacement,
+                          std::int64_t& encodedCharacters, std::string& out) {
   const std::size_t before = out.size();
   if (text.empty()) return 0;
-  if (encoding == kUtf8) {
+  if (encoding == encoding::UTF8) {
     // One ASCII byte (a line separator, written once per line) is one cluster.
     if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) {
       ++encodedCharacters;
@@ -167,9 +165,8 @@ std::int64_t FieldsAndLinesParser::encodeString(std::string_view text, std::int6
   return static_cast<std::int64_t>(out.size() - before);
 }
 
-std::int64_t FieldsAndLinesParser::writeStringToFileDescriptor(int fd, std::string_view text, std::int64_t encoding,
-                                                               std::string_view encodeErrorReplacement,
-                                                               std::int64_t& encodedCharacters) {
+std::int64_t writeStringToFileDescriptor(int fd, std::string_view text, std::int64_t encoding,
+                                         std::string_view encodeErrorReplacement, std::int64_t& encodedCharacters) {
   if (text.empty()) return 0;
   // One buffer per thread: the run writes every output line through here.
   thread_local std::string bytes;

@@ -7,7 +7,7 @@
 namespace quarlo::encodings {
 namespace {
 
-constexpr std::int64_t kAscii = 1, kCp1252 = 12, kMacRoman = 30;
+constexpr std::int64_t kAscii = encoding::ASCII, kCp1252 = encoding::WindowsCP1252, kMacRoman = encoding::MacRoman;
 
 struct ByteCase {
   std::int64_t encoding;

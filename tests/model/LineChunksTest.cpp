@@ -13,7 +13,7 @@
 
 #include "support/BothWidths.h"
 #include "support/ReferenceReader.h"
-#include "model/FieldsAndLinesParser.h"
+#include "model/LineReader.h"
 
 namespace quarlo {
 namespace {
@@ -60,7 +60,7 @@ Made randomText(std::mt19937& random) {
       made.text += kIllFormed[r % 3];
       made.allCertain = false;
     } else if (r < 8) {
-      made.text.append(FieldsAndLinesParser::kMaxLinePieceUnits - 3 + random() % 6, 'z');
+      made.text.append(LineReader::kMaxLinePieceUnits - 3 + random() % 6, 'z');
       made.allCertain = false;
     } else {
       made.text += kPieces[r % std::size(kPieces)];
@@ -137,7 +137,9 @@ TEST_P(CertainLinesWidths, KnowWellFormedUtf8FromEveryOtherByteSequence) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, CertainLinesWidths, ::testing::Bool(), testing::widthName);
 
-TEST(CertainLines, AreToldOnlyForPlainSettings) {
+// Told for plain settings only; and where the settings say yes, the lines certainLines finds
+// are those a reader made with the same settings hands out, one by one from the start.
+TEST(CertainLines, AreToldOnlyForPlainSettingsAndAreTheReadersLines) {
   const struct {
     std::int64_t encoding;
     const char* quote;
@@ -149,14 +151,35 @@ TEST(CertainLines, AreToldOnlyForPlainSettings) {
       {12, "\"", "\n", false, false}, {4, "\"", "\n", true, false},   {4, "\"", "\r\n", false, false},
       {4, "\n", "\n", false, false},  {4, "\xC2\xB6", "\n", false, false}, {4, "\"", "\xC2\xB6", false, false},
   };
+  const std::string text = "a,\"b\nc\";x\n'd\ne';y\n\xC3\xA9\t\xF0\x9F\x98\x80;\n;\n\"\"\n\x01'\"\n\"'\nend";
   for (const auto& c : cases) {
-    EXPECT_EQ(hasCertainLines(c.encoding, c.quote, c.separator, c.rules), c.told) << c.encoding << " " << c.quote;
+    SCOPED_TRACE(::testing::Message() << c.encoding << " [" << c.quote << "] [" << c.separator << "]");
+    const LineReadSettings settings{
+        c.encoding, c.quote, c.separator, ",", c.rules ? CharacterReplacementRules{{1, ""}} : CharacterReplacementRules{},
+        "?"};
+    EXPECT_EQ(hasCertainLines(settings), c.told);
+    EXPECT_EQ(hasCertainLines(c.encoding, c.quote, c.separator, c.rules), c.told);
+    if (!c.told) continue;
+    std::vector<std::size_t> ends;
+    std::vector<std::int64_t> characters;
+    const CertainLines certain = certainLines(text, settings.quote, settings.lineSeparator[0], &ends, &characters);
+    ASSERT_GE(certain.lines, 3);
+    LineReader reader(settings, text);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+      std::string line;
+      ReadCounters counters;
+      ASSERT_EQ(reader.read(line, counters), kReadLine) << "line " << i;
+      EXPECT_EQ(line, text.substr(start, ends[i] - start)) << "line " << i;
+      EXPECT_EQ(counters, countersOfCertainLine(line.size(), characters[i])) << "line " << i;
+      start = ends[i] + 1;
+    }
   }
   EXPECT_FALSE(hasCertainLines(4, std::string_view("\0", 1), "\n", false));
 }
 
 TEST(CertainLines, StopBeforeWhatTheyCannotBeSureOf) {
-  const std::string longLine(FieldsAndLinesParser::kMaxLinePieceUnits, 'z');
+  const std::string longLine(LineReader::kMaxLinePieceUnits, 'z');
   const struct {
     const char* name;
     std::string text;

@@ -8,6 +8,7 @@
 
 #include <random>
 
+#include "support/BothWidths.h"
 #include "support/LineReaderHarness.h"
 #include "support/ReferenceReader.h"
 #include "model/Encodings.h"
@@ -268,6 +269,56 @@ TEST_P(LineReaderPaths, EveryReadSizeMatchesTheReference) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineReaderPaths, ::testing::ValuesIn(pathCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A reader made once. ----
+
+// Inputs with the settings that send them down each of the reader's ways: whole certain
+// lines, the 64-byte block scan, plain runs with rules, multi-byte runs with a two-byte
+// separator, the per-character path of non-ASCII separators and single-byte encodings, and
+// cuts at the piece limit.
+std::vector<PathCase> madeOnceCases() {
+  ReadSetting csv = utf8Setting("\n", "\"");
+  csv.columnSeparator = ",";
+  ReadSetting cp1252 = withEncoding(12, "\r\n");
+  cp1252.quote = "\"";
+  return {
+      {"QuotedLinesFixture", testing::readWholeFile(QUARLO_FIXTURES "/reader/quoted-lines.csv"), csv},
+      {"DamagedFixture", testing::readWholeFile(QUARLO_FIXTURES "/reader/utf8-damaged.csv"), csv},
+      {"Cp1252Fixture", testing::readWholeFile(QUARLO_FIXTURES "/reader/cp1252-crlf.csv"), cp1252},
+      {"MixedCertain", mixedText(70000, false), csv},
+      {"MixedDamagedNoQuote", mixedText(70000, true), utf8Setting()},
+      {"MixedCrLf", mixedText(70000, false), utf8Setting("\r\n", "\"")},
+      {"MixedRules", mixedText(70000, true), withRules({{1, ""}, {2, "[E]"}, {"\xC3\xA9", "e"}}, "\n", ",", "\"")},
+      {"MixedNonAsciiSeparator", mixedText(40000, false), utf8Setting("\xC2\xB6", "\"")},
+      {"MixedMacRoman", mixedText(40000, true), withEncoding(30)},
+      {"NearLimit", nearLimitLines("\n"), csv},
+  };
+}
+
+// The certain lines are found with the 64-byte or the 16-byte UTF-8 check: both widths.
+class LineReaderMadeOnce : public testing::BothWidths<> {};
+
+TEST_P(LineReaderMadeOnce, ReadsAsThePerCallReaderAndTheReference) {
+  for (const PathCase& c : madeOnceCases()) {
+    SCOPED_TRACE(c.name);
+    const ReadResult expected = referenceRead(c.bytes, c.setting);
+    testing::ByteSource file(c.bytes, 0);
+    LineReader fromFile(testing::settingsOf(c.setting), file.fd());
+    LineReader fromMemory(testing::settingsOf(c.setting), c.bytes);
+    const std::pair<const char*, ReadResult> reads[] = {{"per call", readBytes(c.bytes, c.setting)},
+                                                        {"made once, file", testing::readAll(fromFile)},
+                                                        {"made once, memory", testing::readAll(fromMemory)}};
+    for (const auto& [how, r] : reads) {
+      SCOPED_TRACE(how);
+      ASSERT_EQ(r.calls.size(), expected.calls.size());
+      for (std::size_t i = 0; i < r.calls.size(); ++i) ASSERT_EQ(r.calls[i], expected.calls[i]) << "call " << i;
+      EXPECT_EQ(r.counters, expected.counters);
+      EXPECT_EQ(r.messages, expected.messages);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, LineReaderMadeOnce, ::testing::Bool(), testing::widthName);
 
 // ---- Counters, failures, the byte supply. ----
 

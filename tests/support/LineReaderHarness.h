@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,15 @@
 #include "model/FieldsAndLinesParser.h"
 #include "support/LineReads.h"
 #include "support/ScratchFolder.h"
+
+namespace quarlo {
+
+inline void PrintTo(const ReadCounters& c, std::ostream* out) {
+  *out << "{bytes " << c.bytesRead << ", characters " << c.charactersDecoded << ", lines " << c.linesRead
+       << ", pieces " << c.maxLengthLinesRead << "}";
+}
+
+}  // namespace quarlo
 
 namespace quarlo::testing {
 

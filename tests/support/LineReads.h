@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/FieldsAndLinesParser.h"
+#include "model/LineReader.h"
 
 namespace quarlo::testing {
 
@@ -23,6 +24,16 @@ struct ReadSetting {
   std::optional<CharacterReplacementRules> rules;
   std::optional<std::string> decodeErrorReplacement;
 };
+
+/// The same settings for a reader made once.
+inline LineReadSettings settingsOf(const ReadSetting& setting) {
+  return {setting.encoding,
+          setting.quote,
+          setting.lineSeparator,
+          setting.columnSeparator,
+          setting.rules.value_or(CharacterReplacementRules{}),
+          setting.decodeErrorReplacement.value_or("?")};
+}
 
 struct ReadCall {
   std::int32_t status;
@@ -56,6 +67,19 @@ inline ReadResult readAllWith(FieldsAndLinesParser& parser, int fd, const ReadSe
         setting.decodeErrorReplacement ? std::optional<std::string_view>(*setting.decodeErrorReplacement)
                                        : std::nullopt,
         result.counters, collectMessages ? &result.messages : nullptr);
+    result.calls.push_back({status, line});
+    if (status != kReadLine) break;
+  }
+  return result;
+}
+
+/// Reads with `reader` to its end, as readAllWith does.
+inline ReadResult readAll(LineReader& reader) {
+  ReadResult result;
+  std::string line;
+  for (std::size_t guard = 0; guard < 100000000; ++guard) {
+    line.clear();
+    const std::int32_t status = reader.read(line, result.counters, &result.messages);
     result.calls.push_back({status, line});
     if (status != kReadLine) break;
   }
