@@ -57,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string pattern;
   for (int n = input.byte() % 10; n > 0; --n) pattern += input.pick(pieces);
   const std::string_view text = input.rest().substr(0, 512);
+  if (pattern.empty()) return 0;  // an empty expression finds nothing, by the operations' rule
 
   {
     // Only patterns ICU compiles that a byte matcher reads: others can be ones on which ICU's

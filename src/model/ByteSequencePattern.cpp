@@ -292,7 +292,13 @@ std::optional<ByteSequencePattern> ByteSequencePattern::of(std::string_view patt
     for (std::size_t n = 0; n < node.least && form.prefix_.size() < kLongestPrefix; ++n) {
       form.prefix_.push_back(form.sets_[node.set]);
     }
-    if (node.most != node.least) break;
+    if (node.most == 0 || node.most != node.least) break;  // most 0: no bound
+  }
+  for (std::size_t k = 0; k < form.prefix_.size() && !form.anchorByte_; ++k) {
+    const ByteSet& set = form.prefix_[k];
+    if (std::count(set.begin(), set.end(), true) == 1) {
+      form.anchorByte_.emplace(k, static_cast<char>(std::find(set.begin(), set.end(), true) - set.begin()));
+    }
   }
   form.mayBeEmpty_ = leastLength == 0;
   if (!startKnown) form.starts_.fill(true);
@@ -330,15 +336,33 @@ bool ByteSequencePattern::searches(std::string_view text) const {
 bool ByteSequencePattern::find(std::string_view text, std::size_t from) {
   text_ = text;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t last = anchored_ ? std::min<std::size_t>(0, text.size()) : text.size();
-  for (std::size_t at = from; at <= last; ++at) {
-    if (at < text.size() ? !starts_[bytes[at]] || !prefixAt(bytes, text.size(), at) : !mayBeEmpty_) continue;
-    std::fill(groups_.begin(), groups_.end(), std::pair<std::int64_t, std::int64_t>(-1, -1));
-    groups_[0].first = static_cast<std::int64_t>(at);
-    if (matchesFrom(0, at)) return true;
+  const std::size_t length = text.size();
+  if (anchorByte_ && !anchored_) {
+    // Every match has the byte at its place, so the places of the byte, in order, give every
+    // start where a match may lie, in order.
+    const auto [place, byte] = *anchorByte_;
+    for (std::size_t at = from + place; at < length;) {
+      const void* found = std::memchr(text.data() + at, byte, length - at);
+      if (!found) break;
+      const auto start = static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) - place;
+      if (starts_[bytes[start]] && prefixAt(bytes, length, start) && matchesAt(start)) return true;
+      at = start + place + 1;
+    }
+  } else {
+    const std::size_t last = anchored_ ? 0 : length;
+    for (std::size_t at = from; at <= last; ++at) {
+      if (at < length ? !starts_[bytes[at]] || !prefixAt(bytes, length, at) : !mayBeEmpty_) continue;
+      if (matchesAt(at)) return true;
+    }
   }
   groups_[0] = {-1, -1};
   return false;
+}
+
+bool ByteSequencePattern::matchesAt(std::size_t at) {
+  std::fill(groups_.begin(), groups_.end(), std::pair<std::int64_t, std::int64_t>(-1, -1));
+  groups_[0].first = static_cast<std::int64_t>(at);
+  return matchesFrom(0, at);
 }
 
 bool ByteSequencePattern::prefixAt(const unsigned char* bytes, std::size_t length, std::size_t at) const {

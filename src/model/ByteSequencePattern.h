@@ -63,6 +63,7 @@ class ByteSequencePattern {
 
   bool prefixAt(const unsigned char* bytes, std::size_t length, std::size_t at) const;
   bool matchesFrom(std::size_t node, std::size_t at);
+  bool matchesAt(std::size_t at);
   bool isWordAt(std::size_t at) const;
   bool isLineEndAt(std::size_t at) const;
 
@@ -72,6 +73,9 @@ class ByteSequencePattern {
   // The sets of the first characters of every match, as far as the pattern fixes them:
   // "([12][0-9]{3})-" five, "\bSKU-\d+" five. A place where they do not follow holds no match.
   std::vector<ByteSet> prefix_;
+  // A place in the prefix that holds one byte ("-" in the first): the search looks for that
+  // byte with memchr, which passes over most of a line at once.
+  std::optional<std::pair<std::size_t, char>> anchorByte_;
   bool mayBeEmpty_ = false;
   bool anchored_ = false;  // a match can start only at the start of the text
   bool asciiLinesOnly_ = false;
