@@ -169,6 +169,7 @@ bool LineRegex::replaceInto(std::string_view text, const icu::UnicodeString& rep
       replaceEachMatch(text, *simple, group, [&] { return sequence_->findNext(text); }, out);
       return true;
     }
+    return replaceOverUtf16(text, replacement, out);
   }
   UErrorCode status = U_ZERO_ERROR;
   bool found = false;
@@ -191,7 +192,11 @@ bool LineRegex::replaceInto(std::string_view text, const icu::UnicodeString& rep
   }
   if (U_FAILURE(status)) return false;
   if (replaced || !found) return replaced;
-  // Any other template is applied by ICU over UTF-16.
+  return replaceOverUtf16(text, replacement, out);
+}
+
+bool LineRegex::replaceOverUtf16(std::string_view text, const icu::UnicodeString& replacement, std::string& out) {
+  UErrorCode status = U_ZERO_ERROR;
   const icu::UnicodeString input = icu::UnicodeString::fromUTF8(
       icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
   matcher_->reset(input);

@@ -66,6 +66,8 @@ class LineRegex {
   const Replacement* replacementOf(const icu::UnicodeString& replacement);
   /// Writes `text` into `out` with every match replaced, the first one found already:
   /// `group(n)` gives the current match's group n and `next()` finds the next match.
+  /// replaceInto by ICU over UTF-16, for a template only ICU applies, once a match is known.
+  bool replaceOverUtf16(std::string_view text, const icu::UnicodeString& replacement, std::string& out);
   template <typename Group, typename Next>
   static void replaceEachMatch(std::string_view text, const Replacement& replacement, const Group& group,
                                const Next& next, std::string& out);
