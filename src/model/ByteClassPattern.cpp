@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include <unicode/uniset.h>
+#include <unicode/utf8.h>
 
 namespace quarlo {
 namespace {
@@ -102,14 +103,20 @@ std::optional<std::pair<std::size_t, std::size_t>> ByteClassPattern::find(std::s
     }
     // A run of class characters: the match is its start, up to the most characters allowed,
     // when it has the least; a shorter run holds no match at all.
+    // Characters outside ASCII are stepped over as ICU reads UTF-8, a bad sequence (a stray
+    // continuation byte, a cut character) being one character, U+FFFD.
     std::size_t characters = 0;
     std::size_t end = at;
-    while (end < length && members_[bytes[end]]) {
-      if ((bytes[end] & 0xC0) != 0x80) {  // a character starts here
-        if (most_ != 0 && characters == most_) break;
-        ++characters;
+    while (end < length && members_[bytes[end]] && (most_ == 0 || characters < most_)) {
+      ++characters;
+      if (bytes[end] < 0x80) {
+        ++end;
+      } else {
+        auto next = static_cast<int32_t>(end);
+        UChar32 c;
+        U8_NEXT(bytes, next, static_cast<int32_t>(length), c);
+        end = static_cast<std::size_t>(next);
       }
-      ++end;
     }
     if (characters >= least_) return std::pair{at, end};
     at = end;

@@ -3,7 +3,8 @@
 // pattern matches exactly what a scan of the bytes finds. A character outside ASCII is never
 // in a class of ASCII (nor ever out of a negated one), and its bytes are never ASCII; with
 // one class and a greedy count, ICU's leftmost match is the start of the first run of class
-// characters long enough, as long as the count allows. Ignoring case, the class also takes
+// characters long enough, as long as the count allows. A negated class counts the characters
+// outside ASCII as ICU reads UTF-8, each bad sequence of bytes one U+FFFD. Ignoring case, the class also takes
 // the other case of its letters, and the few characters outside ASCII that ICU's case
 // closure adds (ſ for s, the Kelvin sign for k) send a text that holds them to ICU.
 #pragma once

@@ -56,6 +56,8 @@ LineRegex::LineRegex(std::string_view pattern, bool caseSensitive) {
     return;
   }
   byteClass_ = ByteClassPattern::of(pattern, caseSensitive);
+  if (!byteClass_) sequence_ = ByteSequencePattern::of(pattern, caseSensitive);
+  if (sequence_ && sequence_->groupCount() != matcher_->groupCount()) sequence_.reset();  // read otherwise
   literals_ = RegexLiterals(pattern, caseSensitive);
 }
 
@@ -70,6 +72,11 @@ bool LineRegex::foundIn(std::string_view text) {
 std::optional<std::pair<std::size_t, std::size_t>> LineRegex::find(std::string_view text, std::size_t from) {
   if (!matcher_ || !literals_.mayMatch(text)) return std::nullopt;
   if (byteClass_ && byteClass_->searches(text)) return byteClass_->find(text, from);
+  if (sequence_ && sequence_->searches(text)) {
+    if (!sequence_->find(text, from)) return std::nullopt;
+    const auto [start, end] = sequence_->group(0);
+    return std::pair{static_cast<std::size_t>(start), static_cast<std::size_t>(end)};
+  }
   Utf8Text input(text);
   UErrorCode status = U_ZERO_ERROR;
   matcher_->reset(input.get());
@@ -118,6 +125,20 @@ const LineRegex::Replacement* LineRegex::replacementOf(const icu::UnicodeString&
   return &*lastReplacement_;
 }
 
+template <typename Group, typename Next>
+void LineRegex::replaceEachMatch(std::string_view text, const Replacement& replacement, const Group& group,
+                                 const Next& next, std::string& out) {
+  out.clear();
+  std::size_t copied = 0;
+  do {
+    const auto [start, end] = group(0);
+    out.append(text.substr(copied, static_cast<std::size_t>(start) - copied));
+    replacement.appendTo(out, text, group);
+    copied = static_cast<std::size_t>(end);
+  } while (next());
+  out.append(text.substr(copied));
+}
+
 template <typename Group>
 void LineRegex::Replacement::appendTo(std::string& out, std::string_view text, const Group& group) const {
   out.append(literals.front());
@@ -135,17 +156,20 @@ bool LineRegex::replaceInto(std::string_view text, const icu::UnicodeString& rep
     auto match = byteClass_->find(text, 0);
     if (!match) return false;
     if (const Replacement* simple = replacementOf(replacement)) {
-      out.clear();
-      std::size_t copied = 0;
-      for (; match; match = byteClass_->find(text, copied)) {
-        out.append(text.substr(copied, match->first - copied));
-        const auto whole = std::pair<std::int64_t, std::int64_t>(match->first, match->second);
-        simple->appendTo(out, text, [&whole](int) { return whole; });
-        copied = match->second;
-      }
-      out.append(text.substr(copied));
+      const auto whole = [&match](int) { return std::pair<std::int64_t, std::int64_t>(match->first, match->second); };
+      const auto next = [&] { return (match = byteClass_->find(text, match->second)).has_value(); };
+      replaceEachMatch(text, *simple, whole, next, out);
       return true;
     }
+  }
+  if (sequence_ && sequence_->searches(text)) {
+    if (!sequence_->find(text, 0)) return false;
+    if (const Replacement* simple = replacementOf(replacement)) {
+      const auto group = [this](int number) { return sequence_->group(number); };
+      replaceEachMatch(text, *simple, group, [&] { return sequence_->findNext(text); }, out);
+      return true;
+    }
+    return replaceOverUtf16(text, replacement, out);
   }
   UErrorCode status = U_ZERO_ERROR;
   bool found = false;
@@ -158,26 +182,21 @@ bool LineRegex::replaceInto(std::string_view text, const icu::UnicodeString& rep
     if (const Replacement* simple = found ? replacementOf(replacement) : nullptr) {
       // A template of text and group numbers: the matches, found one after the other as
       // replaceAll finds them, are replaced in the UTF-8 text directly.
-      out.clear();
-      std::size_t copied = 0;
       const auto group = [this, &status](int number) {
         return std::pair<std::int64_t, std::int64_t>(matcher_->start64(number, status), matcher_->end64(number, status));
       };
-      while (found) {
-        const auto start = static_cast<std::size_t>(matcher_->start64(status));
-        out.append(text.substr(copied, start - copied));
-        simple->appendTo(out, text, group);
-        copied = static_cast<std::size_t>(matcher_->end64(status));
-        found = matcher_->find(status) && U_SUCCESS(status);
-      }
-      out.append(text.substr(copied));
+      replaceEachMatch(text, *simple, group, [&] { return matcher_->find(status) && U_SUCCESS(status); }, out);
       replaced = true;
     }
     matcher_->reset(icu::UnicodeString());  // drop the reference to `text`
   }
   if (U_FAILURE(status)) return false;
   if (replaced || !found) return replaced;
-  // Any other template is applied by ICU over UTF-16.
+  return replaceOverUtf16(text, replacement, out);
+}
+
+bool LineRegex::replaceOverUtf16(std::string_view text, const icu::UnicodeString& replacement, std::string& out) {
+  UErrorCode status = U_ZERO_ERROR;
   const icu::UnicodeString input = icu::UnicodeString::fromUTF8(
       icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
   matcher_->reset(input);

@@ -3,7 +3,8 @@
 // literal text that may ignore letter case (LiteralText). Lines are handed to ICU as UTF-8
 // through UText, so finding costs no conversion; positions come back as byte offsets. Most
 // searches of either kind never reach ICU: an expression of one class of ASCII characters is
-// matched in the bytes (ByteClassPattern), and a caseless literal in the bytes or character
+// matched in the bytes (ByteClassPattern), and so is one sequence of characters with counts
+// in most lines (ByteSequencePattern), and a caseless literal in the bytes or character
 // by character, except in the few texts whose characters fold into more than one that could
 // be a part of the match; ICU decides those, and every other expression, but only for texts
 // that hold the literal texts every match of the expression holds (RegexLiterals).
@@ -20,6 +21,7 @@
 #include <unicode/unistr.h>
 
 #include "model/ByteClassPattern.h"
+#include "model/ByteSequencePattern.h"
 #include "model/FewCharacters.h"
 #include "model/RegexLiterals.h"
 
@@ -62,10 +64,18 @@ class LineRegex {
   /// named groups, numbers of two digits or of groups the pattern lacks). Remembered for the
   /// last template asked about.
   const Replacement* replacementOf(const icu::UnicodeString& replacement);
+  /// Writes `text` into `out` with every match replaced, the first one found already:
+  /// `group(n)` gives the current match's group n and `next()` finds the next match.
+  /// replaceInto by ICU over UTF-16, for a template only ICU applies, once a match is known.
+  bool replaceOverUtf16(std::string_view text, const icu::UnicodeString& replacement, std::string& out);
+  template <typename Group, typename Next>
+  static void replaceEachMatch(std::string_view text, const Replacement& replacement, const Group& group,
+                               const Next& next, std::string& out);
 
   std::unique_ptr<icu::RegexPattern> pattern_;
   std::unique_ptr<icu::RegexMatcher> matcher_;  // reset to each text; one user at a time
   std::optional<ByteClassPattern> byteClass_;   // the pattern's, when it has that form: no ICU
+  std::optional<ByteSequencePattern> sequence_; // likewise
   RegexLiterals literals_;                      // a text without them holds no match
   icu::UnicodeString lastTemplate_;
   bool lastTemplateKnown_ = false;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@
 #include <unicode/regex.h>
 #include <unicode/uniset.h>
 #include <unicode/unistr.h>
+#include <unicode/ustring.h>
+#include <unicode/utext.h>
 
 #include "RunFixture.h"
 #include "engine/FileSettings.h"
@@ -194,6 +197,70 @@ TEST(FastPathDifferential, SingleByteOutputMatchesTheClusterWalk) {
   }
 }
 
+// ICU's matches of `pattern` found one after the other in the bytes of `text` (as UTF-8
+// through UText, bad bytes kept), each replaced by `with`: its text, "\c" for c and "$n" for
+// group n. Nullopt when a group number is one the pattern lacks, which ICU refuses.
+std::optional<std::string> referenceReplaceInBytes(std::string_view text, const std::string& pattern,
+                                                   bool caseSensitive, std::string_view with) {
+  UErrorCode status = U_ZERO_ERROR;
+  UParseError parseError;
+  std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(
+      icu::UnicodeString::fromUTF8(pattern), caseSensitive ? 0 : UREGEX_CASE_INSENSITIVE, parseError, status));
+  UText input = UTEXT_INITIALIZER;
+  utext_openUTF8(&input, text.data(), static_cast<int64_t>(text.size()), &status);
+  std::unique_ptr<icu::RegexMatcher> matcher(compiled->matcher(status));
+  matcher->reset(&input);
+  std::string out;
+  std::int64_t copied = 0;
+  bool refused = false;
+  while (!refused && matcher->find(status)) {
+    out.append(text.substr(static_cast<std::size_t>(copied), static_cast<std::size_t>(matcher->start64(status) - copied)));
+    for (std::size_t i = 0; i < with.size(); ++i) {
+      if (with[i] == '\\' && i + 1 < with.size()) {
+        out.push_back(with[++i]);
+      } else if (with[i] == '$' && i + 1 < with.size()) {
+        const int group = with[++i] - '0';
+        if (group > matcher->groupCount()) refused = true;
+        else if (matcher->start64(group, status) >= 0)
+          out.append(text.substr(static_cast<std::size_t>(matcher->start64(group, status)),
+                                 static_cast<std::size_t>(matcher->end64(group, status) - matcher->start64(group, status))));
+      } else {
+        out.push_back(with[i]);
+      }
+    }
+    copied = matcher->end64(status);
+  }
+  out.append(text.substr(static_cast<std::size_t>(copied)));
+  matcher.reset();
+  utext_close(&input);
+  if (refused) return std::nullopt;
+  return out;
+}
+
+std::string asIcuReadsIt(std::string_view text) {
+  std::string out;
+  icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))).toUTF8String(out);
+  return out;
+}
+
+bool isUtf8(std::string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::u16string units(text.size(), u'\0');
+  int32_t length = 0;
+  u_strFromUTF8(units.data(), static_cast<int32_t>(units.size()), &length, text.data(),
+                static_cast<int32_t>(text.size()), &status);
+  return U_SUCCESS(status);
+}
+
+// Pieces that the expressions below match or nearly match, bad bytes (a lone continuation
+// byte, a cut sequence, a byte never in UTF-8) to put next to them, digits outside ASCII,
+// and the line terminators that "$" looks past at the end of a text.
+const std::vector<std::string> kExpressionPieces = {
+    "2024-03-15", "1999-1-02", "3024-11-30", "SKU-00042", "sku-7", "colour", "COLOR", "Mr Smith", " LOT7",
+    "LOT71;", "ab", "aab", "x_y", "12-34", ".5", "\\", "\x80", "\xE2\x82", "\xFF", "\xC3", "\xD9\xA3",
+    "\r", "\r\n", "\n", "\xC2\x85", "\xE2\x80\xA8", "\xC5\xBF", "\xE2\x84\xAA", "\xC3\x9F", "\xC4\xB0",
+};
+
 TEST(FastPathDifferential, ExpressionsMatchIcuReplaceAll) {
   struct Case {
     std::string pattern;
@@ -201,33 +268,60 @@ TEST(FastPathDifferential, ExpressionsMatchIcuReplaceAll) {
     std::string with;
   };
   // Byte classes with every count, negated and ignoring case (whose closure takes in ſ and the
-  // Kelvin sign), other expressions, and templates of text and group numbers or of more.
+  // Kelvin sign); sequences of characters with greedy, lazy and possessive counts, groups,
+  // anchors and word boundaries, some that match nothing; expressions outside ASCII and
+  // others ICU alone matches; templates of text and group numbers or of more.
   const Case cases[] = {
       {"[0-9]+", true, "#"},        {"[0-9]", true, "#"},          {"[a-c0-2]+", true, ""},
       {"[0-9]+", false, "#"},       {"[a-b]+", false, "-"},        {"x*", true, "-"},
-      {"[0-9]+", true, "<$0>"},     {"\xC3\xA9+", true, "E"},      {"[0-9]+]", true, "#"},
+      {"[0-9]+", true, "<$0>"},     {"\xC3\xA9+", true, "E"},    {"[0-9]+]", true, "#"},
       {"[9-0]+", true, "#"},        {"[0-9]{2}", true, "#"},       {"[0-9]{2,3}", true, "<$0>"},
       {"[0-9]{2,}", true, "#"},     {"[^0-9]+", true, "_"},        {"[^a-z0-9]{2}", false, "|"},
       {"[a-z]+", false, "<$0>"},    {"[A-Z]", false, "$0$0"},      {"[ks]+", false, "#"},
       {"[^ks]{1,2}", false, "."},   {"[0-9]{0,3}", true, "#"},     {"(a)?b", true, "[$1]"},
       {"([0-9])([a-z])", false, "$2$1"}, {"[0-9]+", true, "\\$0"},
+      {"([12][0-9]{3})-[0-9]{2}-[0-9]{2}", true, "$1"},
+      {"(\\d+)-(\\d+)", true, "$2-$1"},  {"^\\s*LOT7[0-9]*;", false, "LOT;"},
+      {"\\bSKU-\\d+\\b", false, "ITEM"}, {"colou?r", true, "<$0>"},  {"colou?r", false, "<$0>"},
+      {"^a", true, "#"},            {"b$", true, "#"},             {"$", true, "#"},
+      {"^", true, "#"},             {"b\\z", true, "#"},         {"\\Ac", true, "#"},
+      {"a*?b", true, "[$0]"},       {"a++b", true, "#"},           {"[0-9]{2,3}+[0-9]", true, "#"},
+      {"x(\\w*)y", false, "$1"},  {"(?:ab)c", true, "$0$0"},     {"\\.\\d", true, "_"},
+      {"[^,]+", true, "<$0>"},      {".+", true, "<$0>"},          {"a.c", false, "_"},
+      {"\\s+$", true, ""},        {"^\\s+", true, ""},         {"\\B\\d", true, "#"},
+      {"k", false, "K"},            {"s+", false, "_"},            {"ss", false, "_"},
+      {"\\d+", true, "#"},        {"(x*)", true, "[$1]"},        {"(a(b))(c)?", true, "$3$2$1"},
+      {"\xC3\xA9(\\d)", true, "$1"}, {"(\\d)(\\d)", true, "$2$1$0"}, {"\\r?$", true, "#"},
+      {"[\\-.]\\d{1,2}?", true, "<$0>"}, {"(\\w)\\b", true, "$1."}, {"(?:a|b)", true, "#"},
   };
   std::mt19937 rng(13);
+  std::uniform_int_distribution<std::size_t> pickPiece(0, kExpressionPieces.size() - 1);
   for (const Case& c : cases) {
     LineRegex regex(c.pattern, c.caseSensitive);
     const icu::UnicodeString with = icu::UnicodeString::fromUTF8(c.with);
     for (int round = 0; round < 400; ++round) {
-      const std::string text = randomText(rng, round % 30) + (round % 3 == 0 ? "A1b22C" : "") +
-                               (round % 7 == 0 ? "\xC5\xBF" "s\xE2\x84\xAAk" : "");
+      std::string text = randomText(rng, round % 30) + (round % 3 == 0 ? "A1b22C" : "") +
+                         (round % 7 == 0 ? "\xC5\xBF" "s\xE2\x84\xAAk" : "");
+      for (int k = 0; k < round % 6; ++k) text.insert(text.size() * static_cast<std::size_t>(k) / 6, kExpressionPieces[pickPiece(rng)]);
       if (!regex.valid()) {
         ASSERT_FALSE(regex.foundIn(text)) << c.pattern;
         continue;
       }
+      // The lines keep their bad bytes, where ICU's replaceAll over UTF-16 writes U+FFFD.
       std::string out;
       const std::string result = regex.replaceInto(text, with, out) ? out : text;
-      ASSERT_EQ(result, referenceReplace(text, c.pattern, c.caseSensitive, c.with))
+      const std::optional<std::string> expected = referenceReplaceInBytes(text, c.pattern, c.caseSensitive, c.with);
+      if (c.with.find('\\') != std::string::npos) {
+        // A template with escapes is applied by ICU over UTF-16, which reads a bad byte as U+FFFD.
+        ASSERT_EQ(asIcuReadsIt(result), asIcuReadsIt(expected.value_or(text))) << c.pattern << " on [" << text << "]";
+      } else {
+        ASSERT_EQ(result, expected.value_or(text)) << c.pattern << " on [" << text << "]";
+      }
+      if (isUtf8(text)) {
+        ASSERT_EQ(result, referenceReplace(text, c.pattern, c.caseSensitive, c.with)) << c.pattern << " on [" << text << "]";
+      }
+      ASSERT_EQ(regex.foundIn(text), referenceReplaceInBytes(text, c.pattern, c.caseSensitive, "\x01") != text)
           << c.pattern << " on [" << text << "]";
-      ASSERT_EQ(regex.foundIn(text), referenceReplace(text, c.pattern, c.caseSensitive, "\x01") != text);
     }
   }
 }
