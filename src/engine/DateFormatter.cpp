@@ -85,6 +85,7 @@ DateFormatter::DateFormatter(const DateEnvironment& environment) : locale_(envir
   status = U_ZERO_ERROR;
   parseCalendar_.reset(icu::Calendar::createInstance(zone_->clone(), locale_, status));
   parseCalendar_->setLenient(false);
+  span_.emplace(*zone_);
 
   // Outside the Gregorian calendar a parse may do more with a month number (the Hebrew
   // calendar moves the months after a leap month).
@@ -189,6 +190,11 @@ std::optional<DatePoint> DateFormatter::parse(const icu::UnicodeString& text) {
   if (current.numbers) {
     switch (current.numbers->read(read, numericFields_)) {
       case NumericDatePattern::Reading::kRead:
+        {
+          LocalFields fields;
+          numericFields_.setIn(fields);
+          if (const auto point = span_->pointOf(fields)) return point;
+        }
         resetParseCalendar();
         for (const NumericDatePattern::Field& field : numericFields_) parseCalendar_->set(field.field, field.value);
         return parsedPoint();
@@ -221,18 +227,18 @@ std::optional<DatePoint> DateFormatter::parsedPoint() {
 
 void DateFormatter::format(DatePoint point, icu::UnicodeString& out) {
   char numbers[NumericDatePattern::kMostWritten];
-  if (!setWriteCalendar(point)) return;
-  if (const std::size_t length = numbersWritten(numbers); length > 0) {
+  if (const std::size_t length = numbersWritten(point, numbers); length > 0) {
     out.append(icu::UnicodeString(numbers, static_cast<int32_t>(length), US_INV));
     return;
   }
+  if (!setWriteCalendar(point)) return;
   icuWrite(out);
 }
 
 std::string DateFormatter::format(DatePoint point) {
   char numbers[NumericDatePattern::kMostWritten];
+  if (const std::size_t length = numbersWritten(point, numbers); length > 0) return std::string(numbers, length);
   if (!setWriteCalendar(point)) return {};
-  if (const std::size_t length = numbersWritten(numbers); length > 0) return std::string(numbers, length);
   icu::UnicodeString text;
   icuWrite(text);
   std::string utf8;
@@ -246,8 +252,22 @@ bool DateFormatter::setWriteCalendar(DatePoint point) {
   return U_SUCCESS(status);
 }
 
-std::size_t DateFormatter::numbersWritten(char* out) const {
-  return current_->writesNumbers ? current_->numbers->write(*formatCalendar_, out) : 0;
+std::size_t DateFormatter::numbersWritten(DatePoint point, char* out) {
+  if (!current_->writesNumbers) return 0;
+  LocalFields fields;
+  if (!span_->fieldsOf(point, fields)) {
+    // Far from today, or in a calendar ICU counts otherwise: its calendar tells the fields.
+    if (!setWriteCalendar(point)) return 0;
+    UErrorCode status = U_ZERO_ERROR;
+    fields.year = formatCalendar_->get(UCAL_YEAR, status);  // of the era, as ICU writes it
+    fields.month = formatCalendar_->get(UCAL_MONTH, status) + 1;
+    fields.day = formatCalendar_->get(UCAL_DATE, status);
+    fields.hour = formatCalendar_->get(UCAL_HOUR_OF_DAY, status);
+    fields.minute = formatCalendar_->get(UCAL_MINUTE, status);
+    fields.second = formatCalendar_->get(UCAL_SECOND, status);
+    if (U_FAILURE(status)) return 0;
+  }
+  return current_->numbers->write(fields, out);
 }
 
 void DateFormatter::icuWrite(icu::UnicodeString& out) {

@@ -34,6 +34,7 @@
 #include "engine/DateEnvironment.h"
 #include "engine/NumericDatePattern.h"
 #include "engine/PatternLiterals.h"
+#include "engine/ZoneOffsetSpan.h"
 
 namespace quarlo {
 
@@ -94,9 +95,9 @@ class DateFormatter {
   void apply(const icu::UnicodeString& pattern);
   /// Sets the write calendar to `point`; false when it cannot be.
   bool setWriteCalendar(DatePoint point);
-  /// The write calendar's fields written as numbers at `out` (at most kMostWritten bytes);
-  /// 0 when ICU writes them instead.
-  std::size_t numbersWritten(char* out) const;
+  /// `point`'s fields written as numbers at `out` (at most kMostWritten bytes); 0 when ICU
+  /// writes them instead.
+  std::size_t numbersWritten(DatePoint point, char* out);
   /// The write calendar written by ICU with the current pattern, appended to `out`.
   void icuWrite(icu::UnicodeString& out);
   /// The parse calendar in the formatter's zone, at the default day.
@@ -118,6 +119,7 @@ class DateFormatter {
   icu::UnicodeString applied_;  // the pattern format_ holds
   std::unique_ptr<icu::Calendar> formatCalendar_;  // set to each point written
   std::unique_ptr<icu::Calendar> parseCalendar_;  // reset to the default day before each parse
+  std::optional<ZoneOffsetSpan> span_;  // local time in zone_ without a calendar, where it can be
   bool gregorian_ = false;           // the calendar, in which numbers are read without ICU
   bool markersHaveLetters_ = false;  // every AM/PM marker of the locale has a letter
   bool latinDigits_ = false;         // the locale writes numbers in ASCII digits

@@ -1,0 +1,64 @@
+// Local time in one zone without ICU's calendar. ICU's Calendar turns fields into a point in
+// time, and a point into fields, through its whole field machinery and a look-up of the zone's
+// offset every time: for a column of time stamps that is about half the cost of reformatting
+// them. Between two of its transitions a zone's offset holds, so within such a span local time
+// is UTC plus that offset, and the fields follow from day arithmetic in the proleptic Gregorian
+// calendar.
+//
+// This holds where ICU's Gregorian calendar is itself proleptic Gregorian: from 1583 on (it
+// counts Julian days before its cutover in October 1582) and up to year 9999. A local time read
+// must lie at least two days inside the span: offsets differ by at most 26 hours, so there no
+// other offset of the zone can name the same wall time, and the wall time is neither repeated
+// (a clock set back) nor skipped (a clock set forward, which a strict calendar refuses). At and
+// around a transition, and outside those years, the answer is left to ICU.
+//
+// The span is taken from ICU's own transitions of the zone, the same data its calendar uses, and
+// moved to wherever the last point asked for lies: a column's values mostly lie close together.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include <unicode/basictz.h>
+#include <unicode/timezone.h>
+#include <unicode/utypes.h>
+
+namespace quarlo {
+
+/// The fields of a local time, as written: months count from 1.
+struct LocalFields {
+  std::int32_t year = 2000;
+  std::int32_t month = 1;
+  std::int32_t day = 1;
+  std::int32_t hour = 0;
+  std::int32_t minute = 0;
+  std::int32_t second = 0;
+};
+
+class ZoneOffsetSpan {
+ public:
+  /// For `zone`, which must outlive this; a zone without ICU's transitions leaves every answer
+  /// to ICU.
+  explicit ZoneOffsetSpan(const icu::TimeZone& zone);
+
+  /// The point in time of the local time `fields` (each field in its range, the day in its
+  /// month or not), or nullopt when ICU must decide: a day its month lacks, a time near a
+  /// transition of the zone, a year outside 1583 to 9999.
+  std::optional<UDate> pointOf(const LocalFields& fields);
+
+  /// The local fields of `point`; false, with `fields` unspecified, when ICU must tell them (a
+  /// year outside 1583 to 9999).
+  bool fieldsOf(UDate point, LocalFields& fields);
+
+ private:
+  /// Keeps the span of the zone's offset that holds at `point`.
+  void moveTo(UDate point);
+  bool holds(UDate point) const { return point >= start_ && point < end_; }
+
+  const icu::BasicTimeZone* zone_;  // null when the zone tells no transitions
+  UDate start_ = 0;                 // the span [start_, end_): empty until a point is asked for
+  UDate end_ = 0;
+  double offset_ = 0;  // milliseconds added to UTC within the span
+};
+
+}  // namespace quarlo
