@@ -59,17 +59,11 @@ bool hasLetter(const icu::UnicodeString& text) {
   return false;
 }
 
-// Whether `text` may hold a letter: any unit outside ASCII may belong to one.
-bool mayHaveLetter(const icu::UnicodeString& text) {
-  const char16_t* units = text.getBuffer();
-  for (int32_t i = 0; i < text.length(); ++i) {
-    const char16_t c = units[i];
-    if (c >= 0x80 || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) return true;
-  }
-  return false;
-}
-
 }  // namespace
+
+ReadableText::ReadableText(const icu::UnicodeString& text)
+    : folded_(hasNoBreakSpace(text) ? withPlainBlanks(text) : icu::UnicodeString()),
+      characters_(folded_.isEmpty() ? text : folded_) {}
 
 DateFormatter::DateFormatter(const DateEnvironment& environment) : locale_(environment.locale.c_str()) {
   zone_.reset(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(environment.timeZone)));
@@ -176,14 +170,15 @@ void DateFormatter::apply(const icu::UnicodeString& pattern) {
   applied_ = pattern;
 }
 
-std::optional<DatePoint> DateFormatter::parse(const icu::UnicodeString& text) {
+std::optional<DatePoint> DateFormatter::parse(const icu::UnicodeString& text) { return parse(ReadableText(text)); }
+
+std::optional<DatePoint> DateFormatter::parse(const ReadableText& text) {
   const Prepared& current = *current_;
   if (current.pattern.isEmpty()) return std::nullopt;
-  icu::UnicodeString folded;
-  const icu::UnicodeString& read = hasNoBreakSpace(text) ? (folded = withPlainBlanks(text)) : text;
-  if (!current.literals.mayRead(read)) return std::nullopt;
+  if (!current.literals.mayRead(text.characters())) return std::nullopt;
   // Where the locale writes AM and PM as words, a text without letters has neither.
-  if (current.readsMarker && markersHaveLetters_ && !mayHaveLetter(read)) return std::nullopt;
+  if (current.readsMarker && markersHaveLetters_ && !text.characters().mayHaveLetter()) return std::nullopt;
+  const icu::UnicodeString& read = text.text();
   // Most dates and times in exported data are numbers only, as ISO writes them: their fields
   // are set from the digits, as ICU's parse would set them and at a fraction of its cost (the
   // calendar still refuses a day its month lacks, or an hour a clock change skips).

@@ -41,6 +41,23 @@ namespace quarlo {
 /// A point in time: milliseconds since 1970-01-01 UTC, as ICU counts it.
 using DatePoint = UDate;
 
+/// A text as formatters read it, prepared once for all the attempts of a cascade: its no-break
+/// spaces taken as blanks, and which characters it holds.
+class ReadableText {
+ public:
+  /// For `text`, which must outlive this.
+  explicit ReadableText(const icu::UnicodeString& text);
+  ReadableText(const ReadableText&) = delete;
+  ReadableText& operator=(const ReadableText&) = delete;
+
+  const icu::UnicodeString& text() const { return characters_.text(); }
+  const TextCharacters& characters() const { return characters_; }
+
+ private:
+  icu::UnicodeString folded_;  // when the text has no-break spaces
+  TextCharacters characters_;
+};
+
 class DateFormatter {
  public:
   /// Style numbers as the reformat format numbers use them.
@@ -72,6 +89,7 @@ class DateFormatter {
   /// The point in time `text` names, or nullopt unless the whole text matches the current
   /// pattern and names a valid date.
   std::optional<DatePoint> parse(const icu::UnicodeString& text);
+  std::optional<DatePoint> parse(const ReadableText& text);
   /// `point` written with the current pattern, as UTF-8.
   std::string format(DatePoint point);
   /// `point` written with the current pattern, appended to `out`.

@@ -19,13 +19,14 @@ constexpr Form pattern(const char16_t* text) { return {DateFormatter::None, Date
 
 std::optional<DatePoint> firstReading(const icu::UnicodeString& text, DateFormatter& formatter,
                                       std::initializer_list<Form> forms) {
+  const ReadableText readable(text);
   for (const Form& form : forms) {
     if (form.pattern != nullptr) {
       formatter.setFixedPattern(form.pattern);
     } else {
       formatter.setStyles(form.dateStyle, form.timeStyle);
     }
-    if (auto point = formatter.parse(text)) return point;
+    if (auto point = formatter.parse(readable)) return point;
   }
   return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "engine/PatternLiterals.h"
 
+#include <array>
 #include <string>
 
 #include <unicode/uchar.h>
@@ -20,9 +21,14 @@ bool isPatternSpace(UChar32 c) {
 // White space as the parse accepts it in the text for a run of it in the pattern.
 bool isTextSpace(UChar32 c) { return c < 0x80 ? isAsciiSpace(c) : u_isUWhiteSpace(c) || isPatternSpace(c); }
 
+constexpr AsciiSet kAsciiSpaces = asciiSetOf(u"\t\n\v\f\r ");
+
 // White space is all in the Basic Multilingual Plane, so the text is looked at unit by unit:
 // a surrogate is never taken for it.
-bool hasTextSpace(const icu::UnicodeString& text) {
+bool hasTextSpace(const TextCharacters& characters) {
+  if (characters.hasAny(kAsciiSpaces)) return true;
+  if (!characters.hasNonAscii()) return false;
+  const icu::UnicodeString& text = characters.text();
   const char16_t* units = text.getBuffer();
   for (int32_t i = 0; i < text.length(); ++i) {
     if (isTextSpace(units[i])) return true;
@@ -41,6 +47,18 @@ bool contains(const icu::UnicodeString& text, char16_t c) {
 
 }  // namespace
 
+TextCharacters::TextCharacters(const icu::UnicodeString& text) : text_(&text) {
+  const char16_t* units = text.getBuffer();
+  for (int32_t i = 0; i < text.length(); ++i) {
+    const char16_t c = units[i];
+    if (c < 0x80) {
+      ascii_[c >> 6] |= std::uint64_t{1} << (c & 63);
+    } else {
+      nonAscii_ = true;
+    }
+  }
+}
+
 PatternLiterals::PatternLiterals(const icu::UnicodeString& pattern) {
   // Literal text after the last field is not required: the parse accepts a text that ends
   // inside it ("2016年4月15" for "y年M月d日"). Literal text before a field is, because a field
@@ -50,7 +68,11 @@ PatternLiterals::PatternLiterals(const icu::UnicodeString& pattern) {
   bool quoted = false;
   const auto fieldFollows = [&] {
     for (const char16_t c : pending) {
-      if (required_.find(c) == std::u16string::npos) required_.push_back(c);
+      if (c < 0x80) {
+        requiredAscii_[c >> 6] |= std::uint64_t{1} << (c & 63);
+      } else if (requiredOther_.find(c) == std::u16string::npos) {
+        requiredOther_.push_back(c);
+      }
     }
     pending.clear();
     requiresSpace_ = requiresSpace_ || pendingSpace;
@@ -76,9 +98,13 @@ PatternLiterals::PatternLiterals(const icu::UnicodeString& pattern) {
   }
 }
 
-bool PatternLiterals::mayRead(const icu::UnicodeString& text) const {
-  for (const char16_t c : required_) {
-    if (!contains(text, c)) return false;
+bool PatternLiterals::mayRead(const TextCharacters& text) const {
+  if (!text.hasAll(requiredAscii_)) return false;
+  if (!requiredOther_.empty()) {
+    if (!text.hasNonAscii()) return false;
+    for (const char16_t c : requiredOther_) {
+      if (!contains(text.text(), c)) return false;
+    }
   }
   return !requiresSpace_ || hasTextSpace(text);
 }
