@@ -61,9 +61,12 @@ bool hasLetter(const icu::UnicodeString& text) {
 
 }  // namespace
 
-ReadableText::ReadableText(const icu::UnicodeString& text)
-    : folded_(hasNoBreakSpace(text) ? withPlainBlanks(text) : icu::UnicodeString()),
-      characters_(folded_.isEmpty() ? text : folded_) {}
+ReadableText::ReadableText(const icu::UnicodeString& text) : characters_(text) {
+  if (characters_.hasNonAscii() && hasNoBreakSpace(text)) {
+    folded_ = withPlainBlanks(text);
+    characters_ = TextCharacters(folded_);
+  }
+}
 
 DateFormatter::DateFormatter(const DateEnvironment& environment) : locale_(environment.locale.c_str()) {
   zone_.reset(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(environment.timeZone)));
@@ -173,11 +176,8 @@ void DateFormatter::apply(const icu::UnicodeString& pattern) {
 std::optional<DatePoint> DateFormatter::parse(const icu::UnicodeString& text) { return parse(ReadableText(text)); }
 
 std::optional<DatePoint> DateFormatter::parse(const ReadableText& text) {
+  if (!mayRead(text)) return std::nullopt;
   const Prepared& current = *current_;
-  if (current.pattern.isEmpty()) return std::nullopt;
-  if (!current.literals.mayRead(text.characters())) return std::nullopt;
-  // Where the locale writes AM and PM as words, a text without letters has neither.
-  if (current.readsMarker && markersHaveLetters_ && !text.characters().mayHaveLetter()) return std::nullopt;
   const icu::UnicodeString& read = text.text();
   // Most dates and times in exported data are numbers only, as ISO writes them: their fields
   // are set from the digits, as ICU's parse would set them and at a fraction of its cost (the
@@ -205,6 +205,14 @@ std::optional<DatePoint> DateFormatter::parse(const ReadableText& text) {
   return parsedPoint();
 }
 
+std::uint32_t& DateFormatter::rememberedAttempts(const void* cascade, const AsciiSet& characters) {
+  const std::uint64_t hash = (characters[0] * 0x9E3779B97F4A7C15ULL) ^ (characters[1] * 0xC2B2AE3D27D4EB4FULL) ^
+                             (reinterpret_cast<std::uintptr_t>(cascade) * 0xD6E8FEB86659FD93ULL);
+  RememberedAttempts& entry = rememberedAttempts_[hash >> 58];
+  if (entry.cascade != cascade || entry.characters != characters) entry = {cascade, characters, 0};
+  return entry.attempts;
+}
+
 void DateFormatter::resetParseCalendar() {
   // Reading a zone name ("MESZ") moves the calendar into that zone; the next text must be
   // read in the formatter's own zone again.
@@ -223,7 +231,9 @@ std::optional<DatePoint> DateFormatter::parsedPoint() {
 void DateFormatter::format(DatePoint point, icu::UnicodeString& out) {
   char numbers[NumericDatePattern::kMostWritten];
   if (const std::size_t length = numbersWritten(point, numbers); length > 0) {
-    out.append(icu::UnicodeString(numbers, static_cast<int32_t>(length), US_INV));
+    char16_t units[NumericDatePattern::kMostWritten];
+    std::copy(numbers, numbers + length, units);  // ASCII, unit for unit
+    out.append(units, 0, static_cast<int32_t>(length));
     return;
   }
   if (!setWriteCalendar(point)) return;

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,6 +87,22 @@ class DateFormatter {
   /// The locale's pattern for a pair of styles, whatever this formatter is set to.
   const icu::UnicodeString& stylePattern(Style dateStyle, Style timeStyle);
 
+  /// False only when reading `text` with the current pattern must fail: the text lacks the
+  /// pattern's literals, or has no letters where AM or PM must be read. Inline, as a cascade
+  /// asks it before every attempt and most attempts end here.
+  bool mayRead(const ReadableText& text) const {
+    const Prepared& current = *current_;
+    return !current.pattern.isEmpty() && current.literals.mayRead(text.characters()) &&
+           !(current.readsMarker && markersHaveLetters_ && !text.characters().mayHaveLetter());
+  }
+
+  /// A slot for a reading cascade to keep, for texts of ASCII characters only, which of its
+  /// attempts pass mayRead() on a text of `characters`: for such texts that depends on
+  /// nothing else, and a column's texts mostly share a few such sets, so a cascade works it
+  /// out once and then tries only those. 0 until the cascade keeps something there; `cascade`
+  /// names the cascade, by the address of its forms.
+  std::uint32_t& rememberedAttempts(const void* cascade, const AsciiSet& characters);
+
   /// The point in time `text` names, or nullopt unless the whole text matches the current
   /// pattern and names a valid date.
   std::optional<DatePoint> parse(const icu::UnicodeString& text);
@@ -122,6 +139,13 @@ class DateFormatter {
   void resetParseCalendar();
   /// The point the parse calendar's fields name, or nullopt when they name no valid date.
   std::optional<DatePoint> parsedPoint();
+
+  struct RememberedAttempts {
+    const void* cascade = nullptr;
+    AsciiSet characters{};
+    std::uint32_t attempts = 0;
+  };
+  std::array<RememberedAttempts, 64> rememberedAttempts_{};  // by a hash of the cascade and set
 
   Style dateStyle_ = None;
   Style timeStyle_ = None;

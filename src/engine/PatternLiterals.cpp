@@ -21,14 +21,9 @@ bool isPatternSpace(UChar32 c) {
 // White space as the parse accepts it in the text for a run of it in the pattern.
 bool isTextSpace(UChar32 c) { return c < 0x80 ? isAsciiSpace(c) : u_isUWhiteSpace(c) || isPatternSpace(c); }
 
-constexpr AsciiSet kAsciiSpaces = asciiSetOf(u"\t\n\v\f\r ");
-
 // White space is all in the Basic Multilingual Plane, so the text is looked at unit by unit:
 // a surrogate is never taken for it.
-bool hasTextSpace(const TextCharacters& characters) {
-  if (characters.hasAny(kAsciiSpaces)) return true;
-  if (!characters.hasNonAscii()) return false;
-  const icu::UnicodeString& text = characters.text();
+bool hasTextSpace(const icu::UnicodeString& text) {
   const char16_t* units = text.getBuffer();
   for (int32_t i = 0; i < text.length(); ++i) {
     if (isTextSpace(units[i])) return true;
@@ -48,15 +43,21 @@ bool contains(const icu::UnicodeString& text, char16_t c) {
 }  // namespace
 
 TextCharacters::TextCharacters(const icu::UnicodeString& text) : text_(&text) {
+  // Without branches on the characters, which differ from text to text.
   const char16_t* units = text.getBuffer();
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  unsigned beyond = 0;
   for (int32_t i = 0; i < text.length(); ++i) {
-    const char16_t c = units[i];
-    if (c < 0x80) {
-      ascii_[c >> 6] |= std::uint64_t{1} << (c & 63);
-    } else {
-      nonAscii_ = true;
-    }
+    const unsigned c = units[i];
+    const std::uint64_t bit = std::uint64_t{c < 0x80} << (c & 63);
+    const std::uint64_t inHigh = 0 - std::uint64_t{(c >> 6) & 1};
+    low |= bit & ~inHigh;
+    high |= bit & inHigh;
+    beyond |= c >> 7;
   }
+  ascii_ = {low, high};
+  nonAscii_ = beyond != 0;
 }
 
 PatternLiterals::PatternLiterals(const icu::UnicodeString& pattern) {
@@ -98,15 +99,11 @@ PatternLiterals::PatternLiterals(const icu::UnicodeString& pattern) {
   }
 }
 
-bool PatternLiterals::mayRead(const TextCharacters& text) const {
-  if (!text.hasAll(requiredAscii_)) return false;
-  if (!requiredOther_.empty()) {
-    if (!text.hasNonAscii()) return false;
-    for (const char16_t c : requiredOther_) {
-      if (!contains(text.text(), c)) return false;
-    }
+bool PatternLiterals::mayReadBeyondAscii(const TextCharacters& text) const {
+  for (const char16_t c : requiredOther_) {
+    if (!contains(text.text(), c)) return false;
   }
-  return !requiresSpace_ || hasTextSpace(text);
+  return !requiresSpace_ || hasTextSpace(text.text());
 }
 
 }  // namespace quarlo

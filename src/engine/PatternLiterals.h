@@ -39,6 +39,8 @@ class TextCharacters {
   explicit TextCharacters(const icu::UnicodeString& text);
 
   const icu::UnicodeString& text() const { return *text_; }
+  /// The ASCII characters of the text.
+  const AsciiSet& ascii() const { return ascii_; }
   /// Whether every ASCII character of `characters` is in the text.
   bool hasAll(const AsciiSet& characters) const {
     return (characters[0] & ~ascii_[0]) == 0 && (characters[1] & ~ascii_[1]) == 0;
@@ -64,10 +66,19 @@ class PatternLiterals {
   explicit PatternLiterals(const icu::UnicodeString& pattern);
 
   /// False only when a strict parse with the pattern cannot read the whole of the text.
-  bool mayRead(const TextCharacters& text) const;
+  /// Inline: a cascade asks it of every attempt, and most texts are all ASCII.
+  bool mayRead(const TextCharacters& text) const {
+    if (!text.hasAll(requiredAscii_)) return false;
+    if (!text.hasNonAscii()) return requiredOther_.empty() && (!requiresSpace_ || text.hasAny(kAsciiSpaces));
+    return mayReadBeyondAscii(text);
+  }
   bool mayRead(const icu::UnicodeString& text) const { return mayRead(TextCharacters(text)); }
 
  private:
+  static constexpr AsciiSet kAsciiSpaces = asciiSetOf(u"\t\n\v\f\r ");
+  /// mayRead() of a text with characters outside ASCII, once its ASCII ones are there.
+  bool mayReadBeyondAscii(const TextCharacters& text) const;
+
   // The literal characters before a field, each once: those of ASCII as a set, the others
   // as they come.
   AsciiSet requiredAscii_{};

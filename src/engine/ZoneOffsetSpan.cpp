@@ -13,7 +13,7 @@ constexpr double kDay = 86'400'000.0;
 constexpr double kMargin = 2 * kDay;
 
 // Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's days_from_civil).
-std::int64_t daysFromCivil(std::int64_t year, std::int64_t month, std::int64_t day) {
+constexpr std::int64_t daysFromCivil(std::int64_t year, std::int64_t month, std::int64_t day) {
   year -= month <= 2 ? 1 : 0;
   const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
   const std::int64_t yearOfEra = year - era * 400;
@@ -43,8 +43,8 @@ std::int32_t daysInMonth(std::int32_t year, std::int32_t month) {
   return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
 }
 
-const std::int64_t kFirstDay = daysFromCivil(1583, 1, 1);
-const std::int64_t kLastDay = daysFromCivil(9999, 12, 31);
+constexpr double kFirstDay = static_cast<double>(daysFromCivil(1583, 1, 1));
+constexpr double kLastDay = static_cast<double>(daysFromCivil(9999, 12, 31));
 
 }  // namespace
 
@@ -75,11 +75,15 @@ bool ZoneOffsetSpan::fieldsOf(UDate point, LocalFields& fields) {
     moveTo(point);
     if (!holds(point)) return false;
   }
+  // In whole milliseconds, as the calendar counts them, and in integers from there on.
   const double local = std::floor(point + offset_);
-  const double days = std::floor(local / kDay);
-  if (days < static_cast<double>(kFirstDay) || days > static_cast<double>(kLastDay)) return false;
-  civilFromDays(static_cast<std::int64_t>(days), fields);
-  const auto secondsOfDay = static_cast<std::int32_t>(std::floor((local - days * kDay) / 1000.0));
+  if (local < kFirstDay * kDay || local >= (kLastDay + 1) * kDay) return false;
+  const auto millis = static_cast<std::int64_t>(local);
+  constexpr std::int64_t kMillisOfDay = 86'400'000;
+  // Floor division: days before 1970 are negative.
+  const std::int64_t days = millis >= 0 ? millis / kMillisOfDay : (millis - kMillisOfDay + 1) / kMillisOfDay;
+  civilFromDays(days, fields);
+  const auto secondsOfDay = static_cast<std::int32_t>((millis - days * kMillisOfDay) / 1000);
   fields.hour = secondsOfDay / 3600;
   fields.minute = secondsOfDay / 60 % 60;
   fields.second = secondsOfDay % 60;
