@@ -97,7 +97,7 @@ std::optional<DatePoint> dateTimeFromString(const icu::UnicodeString& text, Date
   if (blank < 0) return std::nullopt;
   // Every attempt sets the whole configuration, so reading the date part on this same
   // formatter gives what a new formatter would.
-  const auto date = dateFromString(icu::UnicodeString(text, 0, blank), formatter);
+  const auto date = dateFromString(icu::UnicodeString(false, text.getBuffer(), blank), formatter);  // an alias
   if (!date) return std::nullopt;
   formatter.setFixedPattern(u"yyyy-M-d");
   icu::UnicodeString standard;

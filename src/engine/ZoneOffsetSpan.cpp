@@ -66,10 +66,12 @@ std::optional<UDate> ZoneOffsetSpan::pointOf(const LocalFields& fields) {
     point = local - offset_;
     if (!inside(point)) return std::nullopt;
   }
+  lastPoint_ = point;
+  lastFields_ = fields;
   return point;
 }
 
-bool ZoneOffsetSpan::fieldsOf(UDate point, LocalFields& fields) {
+bool ZoneOffsetSpan::computedFieldsOf(UDate point, LocalFields& fields) {
   if (zone_ == nullptr || !std::isfinite(point)) return false;
   if (!holds(point)) {
     moveTo(point);

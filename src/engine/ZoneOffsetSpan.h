@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include <unicode/basictz.h>
@@ -48,9 +49,17 @@ class ZoneOffsetSpan {
 
   /// The local fields of `point`; false, with `fields` unspecified, when ICU must tell them (a
   /// year outside 1583 to 9999).
-  bool fieldsOf(UDate point, LocalFields& fields);
+  bool fieldsOf(UDate point, LocalFields& fields) {
+    // A cascade writes back the date it has just read, to read it again with a time.
+    if (point == lastPoint_) {
+      fields = lastFields_;
+      return true;
+    }
+    return computedFieldsOf(point, fields);
+  }
 
  private:
+  bool computedFieldsOf(UDate point, LocalFields& fields);
   /// Keeps the span of the zone's offset that holds at `point`.
   void moveTo(UDate point);
   bool holds(UDate point) const { return point >= start_ && point < end_; }
@@ -59,6 +68,9 @@ class ZoneOffsetSpan {
   UDate start_ = 0;                 // the span [start_, end_): empty until a point is asked for
   UDate end_ = 0;
   double offset_ = 0;  // milliseconds added to UTC within the span
+  // The last point pointOf() gave, and its fields: NaN, which equals nothing, until then.
+  UDate lastPoint_ = std::numeric_limits<double>::quiet_NaN();
+  LocalFields lastFields_;
 };
 
 }  // namespace quarlo
