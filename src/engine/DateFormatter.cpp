@@ -151,13 +151,19 @@ void DateFormatter::setPattern(const icu::UnicodeString& pattern) {
 }
 
 void DateFormatter::setFixedPattern(const char16_t* pattern) {
-  auto known = std::find_if(fixed_.begin(), fixed_.end(), [pattern](const auto& kept) { return kept.first == pattern; });
-  if (known == fixed_.end()) {
-    // A read-only alias: the text is copied once, into the prepared pattern.
-    fixed_.emplace_back(pattern, std::make_unique<Prepared>(prepared(icu::UnicodeString(true, pattern, -1))));
-    known = fixed_.end() - 1;
+  // A cascade sets a dozen such patterns on every value: most are found at once by their
+  // address, the others among all those kept.
+  auto& recent = recentFixed_[(reinterpret_cast<std::uintptr_t>(pattern) >> 1) % recentFixed_.size()];
+  if (recent.first != pattern) {
+    auto known = std::find_if(fixed_.begin(), fixed_.end(), [pattern](const auto& kept) { return kept.first == pattern; });
+    if (known == fixed_.end()) {
+      // A read-only alias: the text is copied once, into the prepared pattern.
+      fixed_.emplace_back(pattern, std::make_unique<Prepared>(prepared(icu::UnicodeString(true, pattern, -1))));
+      known = fixed_.end() - 1;
+    }
+    recent = {pattern, known->second.get()};
   }
-  current_ = known->second.get();
+  current_ = recent.second;
   dateStyle_ = None;
   timeStyle_ = None;
   customPattern_ = true;

@@ -154,6 +154,7 @@ class DateFormatter {
   const Prepared* current_ = &custom_;   // the pattern in use
   std::array<std::unique_ptr<Prepared>, 16> styles_;  // [date * 4 + time], at first use
   std::vector<std::pair<const char16_t*, std::unique_ptr<Prepared>>> fixed_;  // by setFixedPattern()
+  std::array<std::pair<const char16_t*, const Prepared*>, 32> recentFixed_{};  // of fixed_, by address
   NumericDatePattern::Fields numericFields_;  // what a number pattern read last
   icu::Locale locale_;
   std::unique_ptr<icu::TimeZone> zone_;

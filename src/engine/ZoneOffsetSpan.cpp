@@ -57,13 +57,15 @@ std::optional<UDate> ZoneOffsetSpan::pointOf(const LocalFields& fields) {
   }
   const double local = static_cast<double>(daysFromCivil(fields.year, fields.month, fields.day)) * kDay +
                        ((fields.hour * 60.0 + fields.minute) * 60.0 + fields.second) * 1000.0;
-  const auto inside = [this](UDate point) { return point >= start_ + kMargin && point < end_ - kMargin; };
-  UDate point = local - offset_;
+  // Any span of the zone will do to ask: the point lies well inside it, or ICU decides.
+  Span& span = spanNear(local);
+  const auto inside = [&span](UDate point) { return point >= span.start + kMargin && point < span.end - kMargin; };
+  UDate point = local - span.offset;
   if (!inside(point)) {
-    // The span of the offset the last span had, at this wall time: right unless the offset
+    // The span at this wall time in the offset the kept span has: right unless the offset
     // changes nearby, which the second test catches.
-    moveTo(point);
-    point = local - offset_;
+    moveTo(span, point);
+    point = local - span.offset;
     if (!inside(point)) return std::nullopt;
   }
   lastPoint_ = point;
@@ -73,12 +75,13 @@ std::optional<UDate> ZoneOffsetSpan::pointOf(const LocalFields& fields) {
 
 bool ZoneOffsetSpan::computedFieldsOf(UDate point, LocalFields& fields) {
   if (zone_ == nullptr || !std::isfinite(point)) return false;
-  if (!holds(point)) {
-    moveTo(point);
-    if (!holds(point)) return false;
+  Span& span = spanNear(point);
+  if (!span.holds(point)) {
+    moveTo(span, point);
+    if (!span.holds(point)) return false;
   }
   // In whole milliseconds, as the calendar counts them, and in integers from there on.
-  const double local = std::floor(point + offset_);
+  const double local = std::floor(point + span.offset);
   if (local < kFirstDay * kDay || local >= (kLastDay + 1) * kDay) return false;
   const auto millis = static_cast<std::int64_t>(local);
   constexpr std::int64_t kMillisOfDay = 86'400'000;
@@ -92,9 +95,14 @@ bool ZoneOffsetSpan::computedFieldsOf(UDate point, LocalFields& fields) {
   return true;
 }
 
-void ZoneOffsetSpan::moveTo(UDate point) {
-  start_ = 0;
-  end_ = 0;
+ZoneOffsetSpan::Span& ZoneOffsetSpan::spanNear(UDate point) {
+  const double month = std::floor(point / (32 * kDay));
+  if (!std::isfinite(month)) return spans_[0];
+  return spans_[static_cast<std::size_t>(static_cast<std::int64_t>(month)) & (kSpans - 1)];
+}
+
+void ZoneOffsetSpan::moveTo(Span& span, UDate point) const {
+  span = Span{};
   if (!std::isfinite(point)) return;
   UErrorCode status = U_ZERO_ERROR;
   std::int32_t raw = 0;
@@ -102,14 +110,11 @@ void ZoneOffsetSpan::moveTo(UDate point) {
   zone_->getOffset(point, false, raw, dst, status);
   if (U_FAILURE(status)) return;
   icu::TimeZoneTransition transition;
-  const UDate start = zone_->getPreviousTransition(point, true, transition)
-                          ? transition.getTime()
-                          : -std::numeric_limits<double>::infinity();
-  const UDate end = zone_->getNextTransition(point, false, transition) ? transition.getTime()
-                                                                       : std::numeric_limits<double>::infinity();
-  start_ = start;
-  end_ = end;
-  offset_ = static_cast<double>(raw) + dst;
+  span.start = zone_->getPreviousTransition(point, true, transition) ? transition.getTime()
+                                                                    : -std::numeric_limits<double>::infinity();
+  span.end = zone_->getNextTransition(point, false, transition) ? transition.getTime()
+                                                               : std::numeric_limits<double>::infinity();
+  span.offset = static_cast<double>(raw) + dst;
 }
 
 }  // namespace quarlo

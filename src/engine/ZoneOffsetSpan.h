@@ -12,10 +12,13 @@
 // (a clock set back) nor skipped (a clock set forward, which a strict calendar refuses). At and
 // around a transition, and outside those years, the answer is left to ICU.
 //
-// The span is taken from ICU's own transitions of the zone, the same data its calendar uses, and
-// moved to wherever the last point asked for lies: a column's values mostly lie close together.
+// Spans are taken from ICU's own transitions of the zone, the same data its calendar uses, and
+// kept by the month they were asked for in, for some forty years: the values of a column lie
+// close together, or are spread over a few decades in any order.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -59,15 +62,24 @@ class ZoneOffsetSpan {
   }
 
  private:
+  // A span [start, end) of one offset, milliseconds added to UTC within it; empty at first.
+  struct Span {
+    UDate start = 0;
+    UDate end = 0;
+    double offset = 0;
+    bool holds(UDate point) const { return point >= start && point < end; }
+  };
+  static constexpr std::size_t kSpans = 512;  // months of 32 days
+
+  /// The span kept for the month of `point`, which may not hold it.
+  Span& spanNear(UDate point);
+  /// The span of the zone's offset that holds at `point`, kept in `span`; empty when ICU
+  /// gives none.
+  void moveTo(Span& span, UDate point) const;
   bool computedFieldsOf(UDate point, LocalFields& fields);
-  /// Keeps the span of the zone's offset that holds at `point`.
-  void moveTo(UDate point);
-  bool holds(UDate point) const { return point >= start_ && point < end_; }
 
   const icu::BasicTimeZone* zone_;  // null when the zone tells no transitions
-  UDate start_ = 0;                 // the span [start_, end_): empty until a point is asked for
-  UDate end_ = 0;
-  double offset_ = 0;  // milliseconds added to UTC within the span
+  std::array<Span, kSpans> spans_{};
   // The last point pointOf() gave, and its fields: NaN, which equals nothing, until then.
   UDate lastPoint_ = std::numeric_limits<double>::quiet_NaN();
   LocalFields lastFields_;

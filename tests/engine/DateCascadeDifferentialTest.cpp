@@ -7,9 +7,11 @@
 // cascades meet (each locale's own styles, damaged, and the shapes of exports), in locales of
 // other literals and digits, and in zones around every transition of their offsets: clocks
 // set forward and back, a half hour of summer time, a day skipped.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -249,6 +251,9 @@ TEST(DateCascadeDifferential, AroundEveryTransitionOfTheZone) {
     if (transitions == 0) {
       for (UDate at = zone.from; at < zone.to; at += 397 * kDay) addAround(at, 0);
     }
+    // In no order, so that the spans of the zone's offset kept for reading and writing are
+    // asked far from the last one as often as close to it.
+    std::shuffle(texts.begin(), texts.end(), std::mt19937(20261219));
     SCOPED_TRACE(std::string(zone.id) + ", " + std::to_string(transitions) + " transitions");
     expectSameAsReference(DateEnvironment{"en_US", zone.id, test::kNow2026}, texts);
   }
