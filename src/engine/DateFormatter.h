@@ -14,6 +14,10 @@
 // elsewhere, which nobody types: reading treats them and the plain blank as the same
 // character, in the pattern and in the text. Writing keeps the locale's own characters.
 //
+// Texts and points of number patterns ("yyyy-M-d H:m:s" and the like) are turned into each
+// other without ICU's calendar, from the zone's offset spans (ZoneOffsetSpan), except near a
+// change of the zone's offset.
+//
 // Setting styles or a fixed pattern is cheap (what reading and writing with the locale's
 // style patterns and with the cascades' patterns need is worked out once per formatter), so
 // one formatter can be reconfigured for every attempt of a cascade.
