@@ -59,17 +59,14 @@ bool hasLetter(const icu::UnicodeString& text) {
   return false;
 }
 
-// Whether `text` may hold a letter: any unit outside ASCII may belong to one.
-bool mayHaveLetter(const icu::UnicodeString& text) {
-  const char16_t* units = text.getBuffer();
-  for (int32_t i = 0; i < text.length(); ++i) {
-    const char16_t c = units[i];
-    if (c >= 0x80 || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) return true;
-  }
-  return false;
-}
-
 }  // namespace
+
+ReadableText::ReadableText(const icu::UnicodeString& text) : characters_(text) {
+  if (characters_.hasNonAscii() && hasNoBreakSpace(text)) {
+    folded_ = withPlainBlanks(text);
+    characters_ = TextCharacters(folded_);
+  }
+}
 
 DateFormatter::DateFormatter(const DateEnvironment& environment) : locale_(environment.locale.c_str()) {
   zone_.reset(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(environment.timeZone)));
@@ -85,6 +82,7 @@ DateFormatter::DateFormatter(const DateEnvironment& environment) : locale_(envir
   status = U_ZERO_ERROR;
   parseCalendar_.reset(icu::Calendar::createInstance(zone_->clone(), locale_, status));
   parseCalendar_->setLenient(false);
+  span_.emplace(*zone_);
 
   // Outside the Gregorian calendar a parse may do more with a month number (the Hebrew
   // calendar moves the months after a leap month).
@@ -153,13 +151,19 @@ void DateFormatter::setPattern(const icu::UnicodeString& pattern) {
 }
 
 void DateFormatter::setFixedPattern(const char16_t* pattern) {
-  auto known = std::find_if(fixed_.begin(), fixed_.end(), [pattern](const auto& kept) { return kept.first == pattern; });
-  if (known == fixed_.end()) {
-    // A read-only alias: the text is copied once, into the prepared pattern.
-    fixed_.emplace_back(pattern, std::make_unique<Prepared>(prepared(icu::UnicodeString(true, pattern, -1))));
-    known = fixed_.end() - 1;
+  // A cascade sets a dozen such patterns on every value: most are found at once by their
+  // address, the others among all those kept.
+  auto& recent = recentFixed_[(reinterpret_cast<std::uintptr_t>(pattern) >> 1) % recentFixed_.size()];
+  if (recent.first != pattern) {
+    auto known = std::find_if(fixed_.begin(), fixed_.end(), [pattern](const auto& kept) { return kept.first == pattern; });
+    if (known == fixed_.end()) {
+      // A read-only alias: the text is copied once, into the prepared pattern.
+      fixed_.emplace_back(pattern, std::make_unique<Prepared>(prepared(icu::UnicodeString(true, pattern, -1))));
+      known = fixed_.end() - 1;
+    }
+    recent = {pattern, known->second.get()};
   }
-  current_ = known->second.get();
+  current_ = recent.second;
   dateStyle_ = None;
   timeStyle_ = None;
   customPattern_ = true;
@@ -175,20 +179,23 @@ void DateFormatter::apply(const icu::UnicodeString& pattern) {
   applied_ = pattern;
 }
 
-std::optional<DatePoint> DateFormatter::parse(const icu::UnicodeString& text) {
+std::optional<DatePoint> DateFormatter::parse(const icu::UnicodeString& text) { return parse(ReadableText(text)); }
+
+std::optional<DatePoint> DateFormatter::parse(const ReadableText& text) {
+  if (!mayRead(text)) return std::nullopt;
   const Prepared& current = *current_;
-  if (current.pattern.isEmpty()) return std::nullopt;
-  icu::UnicodeString folded;
-  const icu::UnicodeString& read = hasNoBreakSpace(text) ? (folded = withPlainBlanks(text)) : text;
-  if (!current.literals.mayRead(read)) return std::nullopt;
-  // Where the locale writes AM and PM as words, a text without letters has neither.
-  if (current.readsMarker && markersHaveLetters_ && !mayHaveLetter(read)) return std::nullopt;
+  const icu::UnicodeString& read = text.text();
   // Most dates and times in exported data are numbers only, as ISO writes them: their fields
   // are set from the digits, as ICU's parse would set them and at a fraction of its cost (the
   // calendar still refuses a day its month lacks, or an hour a clock change skips).
   if (current.numbers) {
     switch (current.numbers->read(read, numericFields_)) {
       case NumericDatePattern::Reading::kRead:
+        {
+          LocalFields fields;
+          numericFields_.setIn(fields);
+          if (const auto point = span_->pointOf(fields)) return point;
+        }
         resetParseCalendar();
         for (const NumericDatePattern::Field& field : numericFields_) parseCalendar_->set(field.field, field.value);
         return parsedPoint();
@@ -202,6 +209,14 @@ std::optional<DatePoint> DateFormatter::parse(const icu::UnicodeString& text) {
   format_->parse(read, *parseCalendar_, position);
   if (position.getErrorIndex() >= 0 || position.getIndex() != read.length()) return std::nullopt;
   return parsedPoint();
+}
+
+std::uint32_t& DateFormatter::rememberedAttempts(const void* cascade, const AsciiSet& characters) {
+  const std::uint64_t hash = (characters[0] * 0x9E3779B97F4A7C15ULL) ^ (characters[1] * 0xC2B2AE3D27D4EB4FULL) ^
+                             (reinterpret_cast<std::uintptr_t>(cascade) * 0xD6E8FEB86659FD93ULL);
+  RememberedAttempts& entry = rememberedAttempts_[hash >> 58];
+  if (entry.cascade != cascade || entry.characters != characters) entry = {cascade, characters, 0};
+  return entry.attempts;
 }
 
 void DateFormatter::resetParseCalendar() {
@@ -221,18 +236,20 @@ std::optional<DatePoint> DateFormatter::parsedPoint() {
 
 void DateFormatter::format(DatePoint point, icu::UnicodeString& out) {
   char numbers[NumericDatePattern::kMostWritten];
-  if (!setWriteCalendar(point)) return;
-  if (const std::size_t length = numbersWritten(numbers); length > 0) {
-    out.append(icu::UnicodeString(numbers, static_cast<int32_t>(length), US_INV));
+  if (const std::size_t length = numbersWritten(point, numbers); length > 0) {
+    char16_t units[NumericDatePattern::kMostWritten];
+    std::copy(numbers, numbers + length, units);  // ASCII, unit for unit
+    out.append(units, 0, static_cast<int32_t>(length));
     return;
   }
+  if (!setWriteCalendar(point)) return;
   icuWrite(out);
 }
 
 std::string DateFormatter::format(DatePoint point) {
   char numbers[NumericDatePattern::kMostWritten];
+  if (const std::size_t length = numbersWritten(point, numbers); length > 0) return std::string(numbers, length);
   if (!setWriteCalendar(point)) return {};
-  if (const std::size_t length = numbersWritten(numbers); length > 0) return std::string(numbers, length);
   icu::UnicodeString text;
   icuWrite(text);
   std::string utf8;
@@ -246,8 +263,22 @@ bool DateFormatter::setWriteCalendar(DatePoint point) {
   return U_SUCCESS(status);
 }
 
-std::size_t DateFormatter::numbersWritten(char* out) const {
-  return current_->writesNumbers ? current_->numbers->write(*formatCalendar_, out) : 0;
+std::size_t DateFormatter::numbersWritten(DatePoint point, char* out) {
+  if (!current_->writesNumbers) return 0;
+  LocalFields fields;
+  if (!span_->fieldsOf(point, fields)) {
+    // Far from today, or in a calendar ICU counts otherwise: its calendar tells the fields.
+    if (!setWriteCalendar(point)) return 0;
+    UErrorCode status = U_ZERO_ERROR;
+    fields.year = formatCalendar_->get(UCAL_YEAR, status);  // of the era, as ICU writes it
+    fields.month = formatCalendar_->get(UCAL_MONTH, status) + 1;
+    fields.day = formatCalendar_->get(UCAL_DATE, status);
+    fields.hour = formatCalendar_->get(UCAL_HOUR_OF_DAY, status);
+    fields.minute = formatCalendar_->get(UCAL_MINUTE, status);
+    fields.second = formatCalendar_->get(UCAL_SECOND, status);
+    if (U_FAILURE(status)) return 0;
+  }
+  return current_->numbers->write(fields, out);
 }
 
 void DateFormatter::icuWrite(icu::UnicodeString& out) {

@@ -14,12 +14,17 @@
 // elsewhere, which nobody types: reading treats them and the plain blank as the same
 // character, in the pattern and in the text. Writing keeps the locale's own characters.
 //
+// Texts and points of number patterns ("yyyy-M-d H:m:s" and the like) are turned into each
+// other without ICU's calendar, from the zone's offset spans (ZoneOffsetSpan), except near a
+// change of the zone's offset.
+//
 // Setting styles or a fixed pattern is cheap (what reading and writing with the locale's
 // style patterns and with the cascades' patterns need is worked out once per formatter), so
 // one formatter can be reconfigured for every attempt of a cascade.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,11 +39,29 @@
 #include "engine/DateEnvironment.h"
 #include "engine/NumericDatePattern.h"
 #include "engine/PatternLiterals.h"
+#include "engine/ZoneOffsetSpan.h"
 
 namespace quarlo {
 
 /// A point in time: milliseconds since 1970-01-01 UTC, as ICU counts it.
 using DatePoint = UDate;
+
+/// A text as formatters read it, prepared once for all the attempts of a cascade: its no-break
+/// spaces taken as blanks, and which characters it holds.
+class ReadableText {
+ public:
+  /// For `text`, which must outlive this.
+  explicit ReadableText(const icu::UnicodeString& text);
+  ReadableText(const ReadableText&) = delete;
+  ReadableText& operator=(const ReadableText&) = delete;
+
+  const icu::UnicodeString& text() const { return characters_.text(); }
+  const TextCharacters& characters() const { return characters_; }
+
+ private:
+  icu::UnicodeString folded_;  // when the text has no-break spaces
+  TextCharacters characters_;
+};
 
 class DateFormatter {
  public:
@@ -68,9 +91,26 @@ class DateFormatter {
   /// The locale's pattern for a pair of styles, whatever this formatter is set to.
   const icu::UnicodeString& stylePattern(Style dateStyle, Style timeStyle);
 
+  /// False only when reading `text` with the current pattern must fail: the text lacks the
+  /// pattern's literals, or has no letters where AM or PM must be read. Inline, as a cascade
+  /// asks it before every attempt and most attempts end here.
+  bool mayRead(const ReadableText& text) const {
+    const Prepared& current = *current_;
+    return !current.pattern.isEmpty() && current.literals.mayRead(text.characters()) &&
+           !(current.readsMarker && markersHaveLetters_ && !text.characters().mayHaveLetter());
+  }
+
+  /// A slot for a reading cascade to keep, for texts of ASCII characters only, which of its
+  /// attempts pass mayRead() on a text of `characters`: for such texts that depends on
+  /// nothing else, and a column's texts mostly share a few such sets, so a cascade works it
+  /// out once and then tries only those. 0 until the cascade keeps something there; `cascade`
+  /// names the cascade, by the address of its forms.
+  std::uint32_t& rememberedAttempts(const void* cascade, const AsciiSet& characters);
+
   /// The point in time `text` names, or nullopt unless the whole text matches the current
   /// pattern and names a valid date.
   std::optional<DatePoint> parse(const icu::UnicodeString& text);
+  std::optional<DatePoint> parse(const ReadableText& text);
   /// `point` written with the current pattern, as UTF-8.
   std::string format(DatePoint point);
   /// `point` written with the current pattern, appended to `out`.
@@ -94,15 +134,22 @@ class DateFormatter {
   void apply(const icu::UnicodeString& pattern);
   /// Sets the write calendar to `point`; false when it cannot be.
   bool setWriteCalendar(DatePoint point);
-  /// The write calendar's fields written as numbers at `out` (at most kMostWritten bytes);
-  /// 0 when ICU writes them instead.
-  std::size_t numbersWritten(char* out) const;
+  /// `point`'s fields written as numbers at `out` (at most kMostWritten bytes); 0 when ICU
+  /// writes them instead.
+  std::size_t numbersWritten(DatePoint point, char* out);
   /// The write calendar written by ICU with the current pattern, appended to `out`.
   void icuWrite(icu::UnicodeString& out);
   /// The parse calendar in the formatter's zone, at the default day.
   void resetParseCalendar();
   /// The point the parse calendar's fields name, or nullopt when they name no valid date.
   std::optional<DatePoint> parsedPoint();
+
+  struct RememberedAttempts {
+    const void* cascade = nullptr;
+    AsciiSet characters{};
+    std::uint32_t attempts = 0;
+  };
+  std::array<RememberedAttempts, 64> rememberedAttempts_{};  // by a hash of the cascade and set
 
   Style dateStyle_ = None;
   Style timeStyle_ = None;
@@ -111,6 +158,7 @@ class DateFormatter {
   const Prepared* current_ = &custom_;   // the pattern in use
   std::array<std::unique_ptr<Prepared>, 16> styles_;  // [date * 4 + time], at first use
   std::vector<std::pair<const char16_t*, std::unique_ptr<Prepared>>> fixed_;  // by setFixedPattern()
+  std::array<std::pair<const char16_t*, const Prepared*>, 32> recentFixed_{};  // of fixed_, by address
   NumericDatePattern::Fields numericFields_;  // what a number pattern read last
   icu::Locale locale_;
   std::unique_ptr<icu::TimeZone> zone_;
@@ -118,6 +166,7 @@ class DateFormatter {
   icu::UnicodeString applied_;  // the pattern format_ holds
   std::unique_ptr<icu::Calendar> formatCalendar_;  // set to each point written
   std::unique_ptr<icu::Calendar> parseCalendar_;  // reset to the default day before each parse
+  std::optional<ZoneOffsetSpan> span_;  // local time in zone_ without a calendar, where it can be
   bool gregorian_ = false;           // the calendar, in which numbers are read without ICU
   bool markersHaveLetters_ = false;  // every AM/PM marker of the locale has a letter
   bool latinDigits_ = false;         // the locale writes numbers in ASCII digits

@@ -1,7 +1,8 @@
 // The four reading cascades of Reformat Column: the input forms a date, a time or a
 // date-time may take, tried in a fixed order on one formatter that is reconfigured for every
 // attempt; the first form that reads the whole text wins. The cascades keep no state of
-// their own, so one formatter per cascade serves a whole run.
+// their own (which of their forms a text's characters rule out, they keep on the formatter),
+// so one formatter per cascade serves a whole run.
 #pragma once
 
 #include <optional>

@@ -85,9 +85,21 @@ NumericDatePattern::Reading NumericDatePattern::read(const icu::UnicodeString& t
   return next == u':' || next == u' ' || next == u'/' ? Reading::kUnreadable : Reading::kUndecided;
 }
 
-std::size_t NumericDatePattern::write(const icu::Calendar& calendar, char* out) const {
-  UErrorCode status = U_ZERO_ERROR;
-  if (calendar.get(UCAL_YEAR, status) > 9999) return 0;  // the year of its era, as ICU writes it
+void NumericDatePattern::Fields::setIn(LocalFields& fields) const {
+  for (const Field& item : *this) {
+    switch (item.field) {
+      case UCAL_YEAR: fields.year = item.value; break;
+      case UCAL_MONTH: fields.month = item.value + 1; break;
+      case UCAL_DATE: fields.day = item.value; break;
+      case UCAL_HOUR_OF_DAY: fields.hour = item.value; break;
+      case UCAL_MINUTE: fields.minute = item.value; break;
+      default: fields.second = item.value; break;
+    }
+  }
+}
+
+std::size_t NumericDatePattern::write(const LocalFields& fields, char* out) const {
+  if (fields.year > 9999) return 0;
   char* at = out;
   for (std::size_t e = 0; e < count_; ++e) {
     const Element& element = elements_[e];
@@ -95,8 +107,15 @@ std::size_t NumericDatePattern::write(const icu::Calendar& calendar, char* out) 
       *at++ = static_cast<char>(element.literal);
       continue;
     }
-    std::int32_t value = calendar.get(element.field, status);
-    if (element.field == UCAL_MONTH) ++value;
+    std::int32_t value = 0;
+    switch (element.field) {
+      case UCAL_YEAR: value = fields.year; break;
+      case UCAL_MONTH: value = fields.month; break;
+      case UCAL_DATE: value = fields.day; break;
+      case UCAL_HOUR_OF_DAY: value = fields.hour; break;
+      case UCAL_MINUTE: value = fields.minute; break;
+      default: value = fields.second; break;
+    }
     // A two-letter year is written as its last two digits; every field is padded with zeros
     // to its number of letters.
     if (element.field == UCAL_YEAR && element.letters == 2) value %= 100;
@@ -109,7 +128,7 @@ std::size_t NumericDatePattern::write(const icu::Calendar& calendar, char* out) 
     for (std::int32_t pad = count; pad < element.letters; ++pad) *at++ = '0';
     while (count > 0) *at++ = digits[--count];
   }
-  return U_SUCCESS(status) ? static_cast<std::size_t>(at - out) : 0;
+  return static_cast<std::size_t>(at - out);
 }
 
 }  // namespace quarlo

@@ -14,7 +14,7 @@
 // 31, hours 0 to 23, minutes and seconds 0 to 59.
 //
 // Writing such a pattern costs ICU about as much again, in its number formatting: where the
-// locale writes ASCII digits, a point's fields are written here instead.
+// locale writes ASCII digits, a point's local fields are written here instead.
 #pragma once
 
 #include <array>
@@ -22,9 +22,10 @@
 #include <cstdint>
 #include <optional>
 
-#include <unicode/calendar.h>
 #include <unicode/ucal.h>
 #include <unicode/unistr.h>
+
+#include "engine/ZoneOffsetSpan.h"
 
 namespace quarlo {
 
@@ -43,6 +44,8 @@ class NumericDatePattern {
     std::size_t count = 0;
     const Field* begin() const { return items.data(); }
     const Field* end() const { return items.data() + count; }
+    /// These fields in place of those of `fields`.
+    void setIn(LocalFields& fields) const;
   };
 
   enum class Reading { kRead, kUnreadable, kUndecided };
@@ -58,10 +61,10 @@ class NumericDatePattern {
 
   /// The most bytes write() writes.
   static constexpr std::size_t kMostWritten = 4 * kMostFields + kMostFields - 1;
-  /// Writes `calendar`'s fields as the pattern has them, in ASCII digits, at `out` and
-  /// returns the bytes written; 0, with nothing written that counts, for a year past 9999,
-  /// which ICU writes.
-  std::size_t write(const icu::Calendar& calendar, char* out) const;
+  /// Writes `fields` (a year of the era) as the pattern has them, in ASCII digits, at `out`
+  /// and returns the bytes written; 0, with nothing written that counts, for a year past
+  /// 9999, which ICU writes.
+  std::size_t write(const LocalFields& fields, char* out) const;
 
  private:
   struct Element {

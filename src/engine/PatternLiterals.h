@@ -6,26 +6,83 @@
 // ICU: most values fail most forms of a cascade, and a failing parse costs about as much as a
 // successful one.
 //
-// What a pattern asks is worked out once, when the pattern is first used, and asked of texts
-// after that: a cascade tries its patterns on every value.
+// What a pattern asks is worked out once, when the pattern is first used, and what a text holds
+// once for the text (TextCharacters): a cascade tries a dozen patterns on every value, and each
+// then asks a few bits of the text instead of walking it.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <unicode/unistr.h>
 
 namespace quarlo {
+
+/// A set of ASCII characters, a bit for each.
+using AsciiSet = std::array<std::uint64_t, 2>;
+
+/// The set of the ASCII characters of `characters`.
+constexpr AsciiSet asciiSetOf(std::u16string_view characters) {
+  AsciiSet set{};
+  for (const char16_t c : characters) {
+    if (c < 0x80) set[c >> 6] |= std::uint64_t{1} << (c & 63);
+  }
+  return set;
+}
+
+/// Which ASCII characters a text holds, and whether it holds any other, found in one pass.
+class TextCharacters {
+ public:
+  /// For `text`, which must outlive this.
+  explicit TextCharacters(const icu::UnicodeString& text);
+
+  const icu::UnicodeString& text() const { return *text_; }
+  /// The ASCII characters of the text.
+  const AsciiSet& ascii() const { return ascii_; }
+  /// Whether every ASCII character of `characters` is in the text.
+  bool hasAll(const AsciiSet& characters) const {
+    return (characters[0] & ~ascii_[0]) == 0 && (characters[1] & ~ascii_[1]) == 0;
+  }
+  /// Whether any ASCII character of `characters` is in the text.
+  bool hasAny(const AsciiSet& characters) const {
+    return (characters[0] & ascii_[0]) != 0 || (characters[1] & ascii_[1]) != 0;
+  }
+  bool hasNonAscii() const { return nonAscii_; }
+  /// Whether the text may hold a letter: an ASCII letter, or any unit outside ASCII.
+  bool mayHaveLetter() const { return nonAscii_ || hasAny(kAsciiLetters); }
+
+ private:
+  static constexpr AsciiSet kAsciiLetters = asciiSetOf(u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  const icu::UnicodeString* text_;
+  AsciiSet ascii_{};
+  bool nonAscii_ = false;
+};
 
 class PatternLiterals {
  public:
   PatternLiterals() = default;  // an empty pattern's, which asks nothing
   explicit PatternLiterals(const icu::UnicodeString& pattern);
 
-  /// False only when a strict parse with the pattern cannot read the whole of `text`.
-  bool mayRead(const icu::UnicodeString& text) const;
+  /// False only when a strict parse with the pattern cannot read the whole of the text.
+  /// Inline: a cascade asks it of every attempt, and most texts are all ASCII.
+  bool mayRead(const TextCharacters& text) const {
+    if (!text.hasAll(requiredAscii_)) return false;
+    if (!text.hasNonAscii()) return requiredOther_.empty() && (!requiresSpace_ || text.hasAny(kAsciiSpaces));
+    return mayReadBeyondAscii(text);
+  }
+  bool mayRead(const icu::UnicodeString& text) const { return mayRead(TextCharacters(text)); }
 
  private:
-  std::u16string required_;     // the literal characters before a field, each once
+  static constexpr AsciiSet kAsciiSpaces = asciiSetOf(u"\t\n\v\f\r ");
+  /// mayRead() of a text with characters outside ASCII, once its ASCII ones are there.
+  bool mayReadBeyondAscii(const TextCharacters& text) const;
+
+  // The literal characters before a field, each once: those of ASCII as a set, the others
+  // as they come.
+  AsciiSet requiredAscii_{};
+  std::u16string requiredOther_;
   bool requiresSpace_ = false;  // white space comes before a field
 };
 
