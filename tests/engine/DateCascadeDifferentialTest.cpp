@@ -25,7 +25,7 @@
 #include <unicode/tztrans.h>
 
 #include "DateTestSupport.h"
-#include "RecordBuilders.h"
+#include "support/RecordBuilders.h"
 #include "engine/ValueReformatter.h"
 
 namespace quarlo {
@@ -179,8 +179,10 @@ void expectSameAsReference(const DateEnvironment& env, const std::vector<std::st
   ValueReformatter reformatter(env);
   ReferenceCascades reference(env);
   for (const Request& request : kRequests) {
-    const OperationRecord operation = test::record(
-        303, {{RecordKey::IntArg2, request.kind}, {RecordKey::IntArg3, request.format}, {RecordKey::IntArg4, request.timeFormat}});
+    const OperationRecord operation =
+        testing::record(303, {{RecordKey::IntArg2, request.kind},
+                              {RecordKey::IntArg3, request.format},
+                              {RecordKey::IntArg4, request.timeFormat}});
     const icu::UnicodeString pattern =
         request.pattern != nullptr ? icu::UnicodeString(request.pattern) : reference.stylePattern(request.dateStyle, request.timeStyle);
     for (const std::string& text : texts) {
