@@ -113,7 +113,7 @@ int run(CommandContext& context, const std::string& jobPath, const std::string& 
 
   // As the log file has it: one entry a line, without the notes about the log itself.
   for (const LogEntry& entry : runLog) {
-    if (entry.level != logLevel::LogNote && !entry.text.empty()) context.err << entry.text << '\n';
+    if (entry.level != LogLevel::LogNote && !entry.text.empty()) context.err << entry.text << '\n';
   }
   return statusForRunLog(prep.prepLog.atLeastOneError() || prep.prepLog.atLeastOneWarning());
 }

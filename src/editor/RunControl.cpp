@@ -250,13 +250,13 @@ void RunControl::showOutputFolderMenuItemClicked() {
   const OutputFolderCheck folder = checkOutputFolder(defaults_);
   if (!folder.remembered) return;
   if (!folder.path) {
-    context_.prepLog.performAddToImportLog(logLevel::Warning, folder.error);
+    context_.prepLog.performAddToImportLog(LogLevel::Warning, folder.error);
     return;
   }
   const std::string refusal = bookmark::startAccessing(*folder.path);
   if (!refusal.empty()) {
     context_.prepLog.performAddToImportLog(
-        logLevel::Warning, localizedFormat("Could not access scoped folder \"%@\" [%@]", {*folder.path, refusal}));
+        LogLevel::Warning, localizedFormat("Could not access scoped folder \"%@\" [%@]", {*folder.path, refusal}));
     return;
   }
   const bool shown = view_.revealInFileManager({*folder.path});

@@ -20,12 +20,14 @@ class LineSink {
   LineSink(const LineSink&) = delete;
   LineSink& operator=(const LineSink&) = delete;
 
+  /// True for a sink that shows the lines (a preview): only such a sink is handed lineRead()
+  /// and lineKept() and asked wantsMoreLines(), and the output fields are made only for it.
+  /// Asked once per file, so the lines of a file that is written cost no call for it.
+  virtual bool showsLines() const { return false; }
   /// A line as read, before the line operations.
   virtual void lineRead(std::string_view line) { (void)line; }
   /// The output fields of a line the line operations kept, before Join Lines.
   virtual void lineKept(const std::vector<std::string>& outputFields) { (void)outputFields; }
-  /// True when lineKept() is to be called: the output fields are made only for such a sink.
-  virtual bool wantsKeptFields() const { return false; }
   /// False once the sink needs no further lines (a preview has its ten).
   virtual bool wantsMoreLines() const { return true; }
 

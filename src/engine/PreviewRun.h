@@ -19,9 +19,9 @@ class PreviewSink : public LineSink {
 
   PreviewSink(const FileSettings& settings, PrepContext& context);
 
+  bool showsLines() const override { return true; }
   void lineRead(std::string_view line) override;
   void lineKept(const std::vector<std::string>& outputFields) override;
-  bool wantsKeptFields() const override { return true; }
   bool wantsMoreLines() const override;
 
  protected:

@@ -50,7 +50,7 @@ void RunStatistics::logTo(JobLog& log, bool totals) const {
       {"Total lines skipped: %d", linesSkipped},
   };
   for (const auto& [format, value] : totals ? std::span(totalEntries) : std::span(fileEntries)) {
-    log.performAddToImportLog(0, localizedFormat(format, {value}));
+    log.performAddToImportLog(LogLevel::Info, localizedFormat(format, {value}));
   }
 }
 

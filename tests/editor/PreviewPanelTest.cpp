@@ -181,7 +181,7 @@ TEST_F(PreviewPanelTest, APreviewRunKeepsTheStopRequestAndLogFlagsOfTheControlle
   const std::string missing = (h.scratch / "missing.csv").string();
   h.editor().addInputFiles({h.writeFile("in.csv", "a,b\n"), missing}, 0, false, false);
   PrepContext& context = h.delegate.context();
-  context.prepLog.addToImportLog(logLevel::Warning, "a warning of the running job");
+  context.prepLog.addToImportLog(LogLevel::Warning, "a warning of the running job");
   context.stopJob.store(true);
 
   h.editor().filesTableSelectionDidChange(IndexSet{0});
