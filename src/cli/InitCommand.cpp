@@ -33,7 +33,7 @@ int init(CommandContext& context, const std::vector<std::string>& paths) {
   }
   for (const LogEntry& entry : log.entries())
     if (entry.level == LogLevel::Warning || entry.level == LogLevel::Error) printError(context.err, entry.text);
-  log.saveLogToFile(false);
+  log.saveLogToFile(LogFileSave::Append);
 
   const JsonReadResult<std::string> text = jobFileText(job);
   if (!text.ok()) return reportUsageError(context, text.error);

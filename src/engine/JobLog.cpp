@@ -111,10 +111,10 @@ void JobLog::addEntryLocked(LogLevel level, std::string_view text) {
   for (const LogEntry& failure : failures) addToImportLogLocked(failure.level, failure.text);
 }
 
-bool JobLog::saveLogToFile(bool truncate) {
+bool JobLog::saveLogToFile(LogFileSave save) {
   std::lock_guard lock(mutex_);
   std::vector<LogEntry> failures;
-  const bool failed = saveLocked(truncate, failures);
+  const bool failed = saveLocked(save == LogFileSave::Truncate, failures);
   for (const LogEntry& failure : failures) addToImportLogLocked(failure.level, failure.text);
   return failed;
 }

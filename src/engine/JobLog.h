@@ -31,6 +31,12 @@ enum class LogLevel : std::int64_t {
   LogNote = 3,  // about the log itself; never written to the file
 };
 
+/// What saveLogToFile does to the log file.
+enum class LogFileSave {
+  Truncate,  // empties it
+  Append,    // appends the list's entries
+};
+
 struct LogEntry {
   LogLevel level = LogLevel::Info;
   std::string text;
@@ -64,9 +70,9 @@ class JobLog {
   void performAddToImportLog(LogLevel level, std::optional<std::string_view> text);
   /// Appends one entry without the repeat check; at the cap the list moves to the file.
   void addEntryToPrepLog(LogLevel level, std::string_view text);
-  /// With `truncate` empties the log file, else appends the list's entries (not level 3, not
+  /// Empties the log file (a job run's start), or appends the list's entries (not notes, not
   /// empty texts) to it. Returns true when it failed; the failure is added to the log.
-  bool saveLogToFile(bool truncate);
+  bool saveLogToFile(LogFileSave save);
 
   /// Empties the list (Clear Log). The repeat count and the flags stay.
   void clear();

@@ -1,5 +1,6 @@
-// Where a run's lines go: the preview state in a preview run, the temporary file in a job
-// run. The driver hands every line to one sink and never asks which kind it is. The base
+// Where a run's lines go: the preview in a preview run, the temporary file in a job run.
+// FileOrder (LineFlow.h) hands every line of a file to one sink and asks only once per file
+// whether it shows the lines, so a line costs no question about the kind of sink. The base
 // class holds what both share: Join Lines groups and the output line separators (between
 // lines, and once before a file's first line when the final operation asks for it).
 #pragma once

@@ -46,22 +46,22 @@ TEST_F(JobLogTest, SaveCreatesTheFolderAndWritesTextsButNotNotesOrEmptyTexts) {
   log.addEntryToPrepLog(LogLevel::LogNote, "a note");
   log.addEntryToPrepLog(LogLevel::Error, "");
   log.addEntryToPrepLog(LogLevel::Error, "second");
-  EXPECT_FALSE(log.saveLogToFile(false));
+  EXPECT_FALSE(log.saveLogToFile(LogFileSave::Append));
   EXPECT_EQ(logFile(), "first\nsecond\n");
-  EXPECT_FALSE(log.saveLogToFile(false));  // appends; the list is not emptied
+  EXPECT_FALSE(log.saveLogToFile(LogFileSave::Append));  // appends; the list is not emptied
   EXPECT_EQ(logFile(), "first\nsecond\nfirst\nsecond\n");
-  EXPECT_FALSE(log.saveLogToFile(true));
+  EXPECT_FALSE(log.saveLogToFile(LogFileSave::Truncate));
   EXPECT_EQ(logFile(), "");
   EXPECT_EQ(log.entries().size(), 4u);
 }
 
 TEST_F(JobLogTest, SaveFailuresAreAddedToTheLog) {
   test::writeFile(home / "Log", "not a folder");
-  EXPECT_TRUE(log.saveLogToFile(false));
+  EXPECT_TRUE(log.saveLogToFile(LogFileSave::Append));
   EXPECT_EQ(log.entries(), (std::vector<LogEntry>{{LogLevel::Warning, "Log folder cannot be a file"}}));
 
   JobLog homeless([] { return std::filesystem::path(); });
-  EXPECT_TRUE(homeless.saveLogToFile(true));
+  EXPECT_TRUE(homeless.saveLogToFile(LogFileSave::Truncate));
   EXPECT_EQ(homeless.entries(), (std::vector<LogEntry>{{LogLevel::Error, "Could not find document directory"}}));
 }
 
@@ -74,7 +74,7 @@ TEST_F(JobLogTest, TheThousandthEntryMovesTheListToTheFile) {
   EXPECT_EQ(logFile(), expected);
   EXPECT_EQ(log.entries(), (std::vector<LogEntry>{{LogLevel::LogNote, "(Earlier entries are in the log file)"}}));
   log.addToImportLog(LogLevel::Info, "after");
-  EXPECT_FALSE(log.saveLogToFile(false));
+  EXPECT_FALSE(log.saveLogToFile(LogFileSave::Append));
   EXPECT_EQ(logFile(), expected + "after\n");
 }
 
