@@ -118,7 +118,8 @@ int run(CommandContext& context, const std::string& jobPath, const std::string& 
   prep.observer = &progress;
 
   std::thread thread =
-      startJobRunThread(prep, RunDictionary{.write = true, .outputURL = std::filesystem::absolute(outputFolder).lexically_normal().string()});
+      startJobRunThread(prep, RunDictionary{.write = true,
+                                            .outputURL = std::filesystem::absolute(outputFolder).lexically_normal().string()});
   owner.runUntil([&prep] { return !prep.runningJob.load(); });
   thread.join();
   owner.runPending();

@@ -153,8 +153,9 @@ void JobRun::readFile(std::size_t index, const std::string& path, const InputFil
     log_.performAddToImportLog(LogLevel::Error,
                                localizedFormat("Output file name \"%@\" must not contain a folder.", {name}));
   } else if (outputFolder_.empty()) {
-    log_.performAddToImportLog(LogLevel::Error, localizedFormat("Could not open output file \"%@\" for writing [errno %d]",
-                                                                {std::string(), EACCES}));
+    log_.performAddToImportLog(LogLevel::Error,
+                               localizedFormat("Could not open output file \"%@\" for writing [errno %d]",
+                                               {std::string(), EACCES}));
   } else if (temporary->fd() >= 0) {
     // Output of a file not read whole, or not written whole, would take the place of what
     // the output file holds: it is dropped, and the output file stays as it was.

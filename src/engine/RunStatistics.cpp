@@ -49,7 +49,8 @@ void RunStatistics::logTo(JobLog& log, CounterEntries entries) const {
       {"Total lines written: %d", linesWritten},
       {"Total lines skipped: %d", linesSkipped},
   };
-  for (const auto& [format, value] : entries == CounterEntries::RunTotals ? std::span(totalEntries) : std::span(fileEntries)) {
+  const bool totals = entries == CounterEntries::RunTotals;
+  for (const auto& [format, value] : totals ? std::span(totalEntries) : std::span(fileEntries)) {
     log.performAddToImportLog(LogLevel::Info, localizedFormat(format, {value}));
   }
 }

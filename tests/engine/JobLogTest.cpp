@@ -22,16 +22,18 @@ TEST_F(JobLogTest, RepeatsFoldIntoOneEntryUntilADifferentTextArrives) {
   log.addToImportLog(LogLevel::Warning, "same");
   EXPECT_EQ(log.entries(), (std::vector<LogEntry>{{LogLevel::Info, "same"}}));
   log.addToImportLog(LogLevel::Warning, "other");
-  EXPECT_EQ(log.entries(), (std::vector<LogEntry>{
-                               {LogLevel::Info, "same"}, {LogLevel::Info, "(Last message repeated 2 times)"}, {LogLevel::Warning, "other"}}));
+  EXPECT_EQ(log.entries(), (std::vector<LogEntry>{{LogLevel::Info, "same"},
+                                                  {LogLevel::Info, "(Last message repeated 2 times)"},
+                                                  {LogLevel::Warning, "other"}}));
   log.addToImportLog(LogLevel::Info, std::nullopt);
   EXPECT_EQ(log.entries().size(), 3u);
 }
 
 TEST_F(JobLogTest, FlagsFollowTheLevelsAdded) {
   struct Case { LogLevel level; bool info, warning, error; };
-  for (const Case& c : {Case{LogLevel::Info, true, false, false}, Case{LogLevel::Warning, false, true, false}, Case{LogLevel::Error, false, false, true},
-                        Case{LogLevel::LogNote, true, false, false}, Case{static_cast<LogLevel>(7), false, false, false}}) {
+  for (const Case& c : {Case{LogLevel::Info, true, false, false}, Case{LogLevel::Warning, false, true, false},
+                        Case{LogLevel::Error, false, false, true}, Case{LogLevel::LogNote, true, false, false},
+                        Case{static_cast<LogLevel>(7), false, false, false}}) {
     log.clearAtLeastOneFlags();
     const auto number = static_cast<std::int64_t>(c.level);
     log.addEntryToPrepLog(c.level, "entry " + std::to_string(number));
