@@ -186,7 +186,7 @@ void LineBatchWorkers::workOn(LineBatch& batch, LineWork& work) const {
   batch.outcomes.reserve(batch.lineCount());
   for (std::size_t i = 0; i < batch.lineCount(); ++i) {
     const std::int64_t lineNumber = batch.firstLineNumber + static_cast<std::int64_t>(i);
-    const LineOutcome outcome = work.apply(batch.line(i), lineNumber, batch.output, nullptr);
+    const LineOutcome outcome = work.applyInto(batch.line(i), lineNumber, batch.output);
     batch.outcomes.push_back({outcome, batch.output.size(), batch.warnings.size()});
   }
 }

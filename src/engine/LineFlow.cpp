@@ -62,8 +62,8 @@ LineWork::LineWork(const std::vector<OperationRecord>& pipeline, const FileSetti
       columnStage_(pipeline, settings, reformatter,
                    [this](std::string warning) { warnings_->push_back(std::move(warning)); }) {}
 
-FileOrder::FileOrder(LineSink& sink, const ColumnStage& columns, RunStatistics& statistics, RunProgress& progress,
-                     JobLog& log, RecordColumns recordColumns)
+FileOrder::FileOrder(LineSink& sink, bool encodedLines, const ColumnStage& columns, RunStatistics& statistics,
+                     RunProgress& progress, JobLog& log, RecordColumns recordColumns)
     : sink_(sink),
       columns_(columns),
       statistics_(statistics),
@@ -71,27 +71,14 @@ FileOrder::FileOrder(LineSink& sink, const ColumnStage& columns, RunStatistics& 
       log_(log),
       recordColumns_(std::move(recordColumns)),
       showsLines_(sink.showsLines()),
-      encoded_(sink.wantsEncodedLines()) {}
+      encoded_(encodedLines) {}
 
-bool FileOrder::take(std::string_view asRead, const ReadCounters& read, const LineOutcome& outcome,
-                     std::string_view output, std::span<const std::string> warnings,
-                     const std::vector<std::string>* outputFields) {
-  statistics_.addRead(read);
-  progress_.add(read.bytesRead);
-  if (showsLines_) sink_.lineRead(asRead);
-  if (!outcome.kept) {
-    ++statistics_.linesSkipped;
-    return !showsLines_ || sink_.wantsMoreLines();
-  }
-  if (!columnsRecorded_) {
-    columnsRecorded_ = true;
-    recordColumns_(columns_.expectedColumns(asRead));
-  }
-  for (const std::string& warning : warnings) log_.performAddToImportLog(LogLevel::Warning, warning);
-  if (showsLines_) sink_.lineKept(*outputFields);
-  if (!(encoded_ ? sink_.addEncodedLine(output, outcome.characters) : sink_.addOutputLine(output))) return false;
-  return !showsLines_ || sink_.wantsMoreLines();
+void FileOrder::recordColumns(std::string_view asRead) {
+  columnsRecorded_ = true;
+  recordColumns_(columns_.expectedColumns(asRead));
 }
+
+void FileOrder::logWarning(const std::string& warning) { log_.performAddToImportLog(LogLevel::Warning, warning); }
 
 void FileOrder::endOfFile(const ReadCounters& last) {
   statistics_.addRead(last);
@@ -112,13 +99,12 @@ LineFlow::LineFlow(const std::string& path, const std::vector<OperationRecord>& 
       recordColumns_(std::move(recordColumns)) {}
 
 bool LineFlow::onThisThread(int fd) {
-  LineWork work(pipeline_, settings_, values_.reformatter, sink_.wantsEncodedLines(), values_.encodeErrorReplacement);
-  FileOrder order(sink_, work.columnStage(), statistics_, progress_, log_, recordColumns_);
+  LineWork work(pipeline_, settings_, values_.reformatter, false, values_.encodeErrorReplacement);
+  FileOrder order(sink_, false, work.columnStage(), statistics_, progress_, log_, recordColumns_);
   std::vector<std::string> warnings;
   work.sendWarningsTo(warnings);
   std::vector<std::string> fields;
   std::vector<std::string>* const outputFields = order.showsLines() ? &fields : nullptr;
-  std::string output;
   std::string text;
   text.reserve(FieldsAndLinesParser::kMaxLinePieceUnits * 3);
   FieldsAndLinesParser reader;
@@ -126,10 +112,9 @@ bool LineFlow::onThisThread(int fd) {
   const ReadEnd end =
       readEachLine(reader, fd, settings_, values_.decodeErrorReplacement, &text,
                    [&](std::string_view line, const ReadCounters& read, std::int32_t) -> std::string* {
-                     output.clear();
                      warnings.clear();
-                     const LineOutcome outcome = work.apply(line, ++lineNumber, output, outputFields);
-                     if (!order.take(line, read, outcome, output, warnings, outputFields)) return nullptr;
+                     const bool kept = work.apply(line, ++lineNumber, outputFields);
+                     if (!order.take(line, read, {kept, 0}, work.outputLine(), warnings, outputFields)) return nullptr;
                      text.clear();
                      return &text;
                    });
@@ -143,7 +128,7 @@ bool LineFlow::inBatches(int fd, bool seekable, std::size_t threads) {
                                 std::min(2 * workers + 2, kMostPendingBatches));
   // The workers have stages of their own; this one finds the columns of the first kept line.
   const ColumnStage columns(pipeline_, settings_, values_.reformatter, warningsTo(log_));
-  FileOrder order(sink_, columns, statistics_, progress_, log_, recordColumns_);
+  FileOrder order(sink_, sink_.wantsEncodedLines(), columns, statistics_, progress_, log_, recordColumns_);
   bool orderEnded = false;
   ReadEnd rawEnd;       // how reading ended, when a worker read the end
   std::string failure;  // why the writing thread or a worker gave up the file

@@ -1,9 +1,10 @@
 // What happens to the lines of one input file between the reader and the sink, in one place.
 // A file is read on one thread, or cut into batches that workers take (see LineBatches.h);
 // either way each line goes through the same two parts:
-//   - LineWork, the part that needs no other line: the line operations, the column stage and
-//     the encoding of the output line. It runs on whatever thread holds the line, with its
-//     own operations, stage and buffers.
+//   - LineWork, the part that needs no other line: the line operations, the column stage and,
+//     in the workers, the encoding of the output line (on one thread the file sink encodes
+//     it as it writes it, with no copy in between). It runs on whatever thread holds the
+//     line, with its own operations, stage and buffers.
 //   - FileOrder, the part that depends on the order of the lines: the read counters and the
 //     progress, the preview's rows, the columns of the first kept line, the reformat
 //     warnings, Join Lines groups and the writing (in the sink). It takes the lines in file
@@ -24,6 +25,7 @@
 #include "engine/ColumnStage.h"
 #include "engine/FileSettings.h"
 #include "engine/LineOperations.h"
+#include "engine/LineSink.h"
 #include "engine/RunProgress.h"
 #include "engine/RunStatistics.h"
 #include "engine/ValueReformatter.h"
@@ -33,7 +35,6 @@
 namespace quarlo {
 
 class JobLog;
-class LineSink;
 
 /// How reading a file ended: the status of the last read, the counters of a last read that
 /// found the end with no line (nothing else has them), the errno of a failed one.
@@ -74,9 +75,9 @@ struct LineOutcome {
 /// The part of a line's flow that needs no other line.
 class LineWork {
  public:
-  /// For a file with `pipeline`, read with `settings`. With `encode` the output lines are
-  /// encoded in the settings' output encoding with `encodeErrorReplacement`, as the file
-  /// sink would encode them.
+  /// For a file with `pipeline`, read with `settings`. With `encode` applyInto() encodes the
+  /// output lines in the settings' output encoding with `encodeErrorReplacement`, as the
+  /// file sink would encode them.
   LineWork(const std::vector<OperationRecord>& pipeline, const FileSettings& settings, ValueReformatter& reformatter,
            bool encode, const std::string& encodeErrorReplacement);
   LineWork(const LineWork&) = delete;
@@ -86,19 +87,29 @@ class LineWork {
   void sendWarningsTo(std::vector<std::string>& warnings) { warnings_ = &warnings; }
 
   /// Works on `line`, the `lineNumber`th of the file (1-based): the line operations, then,
-  /// for a kept line, the column stage, whose output line is appended to `output` (encoded
-  /// when asked) and whose output fields go to `outputFields` when it is not null.
-  LineOutcome apply(std::string_view line, std::int64_t lineNumber, std::string& output,
-                    std::vector<std::string>* outputFields) {
+  /// for a kept line, the column stage, whose output line is then outputLine() and whose
+  /// output fields go to `outputFields` when it is not null. False when a Skip Line dropped
+  /// the line.
+  bool apply(std::string_view line, std::int64_t lineNumber, std::vector<std::string>* outputFields) {
     // The line operations change the line in place; without any, the line is used where it
     // stands (in the reader's text or in a batch), uncopied.
     if (!lineOperations_.empty()) {
       line_.assign(line);
-      if (!lineOperations_.apply(line_, lineNumber)) return {};
+      if (!lineOperations_.apply(line_, lineNumber)) return false;
       line = line_;
     }
-    LineOutcome outcome{true, 0};
     columnStage_.processLine(line, lineNumber, outputLine_, outputFields);
+    return true;
+  }
+  /// The output line of the last line apply() kept.
+  std::string_view outputLine() const { return outputLine_; }
+
+  /// apply() for a line whose output line is kept elsewhere: appended to `output`, encoded
+  /// when asked.
+  LineOutcome applyInto(std::string_view line, std::int64_t lineNumber, std::string& output) {
+    LineOutcome outcome;
+    outcome.kept = apply(line, lineNumber, nullptr);
+    if (!outcome.kept) return outcome;
     if (encode_) {
       FieldsAndLinesParser::encodeString(outputLine_, settings_.encodeEncoding, encodeErrorReplacement_,
                                          outcome.characters, output);
@@ -127,27 +138,42 @@ class FileOrder {
   /// Records the columns of the file's first kept line.
   using RecordColumns = std::function<void(std::vector<ColumnEntry>)>;
 
-  /// Lines go to `sink`, counted in `statistics` and `progress`; warnings go to `log`. The
-  /// columns of the first kept line are found with `columns` (the stage of the file's
-  /// pipeline) and handed to `recordColumns`.
-  FileOrder(LineSink& sink, const ColumnStage& columns, RunStatistics& statistics, RunProgress& progress, JobLog& log,
-            RecordColumns recordColumns);
+  /// Lines go to `sink`, encoded already when `encodedLines` (the sink must want them so),
+  /// counted in `statistics` and `progress`; warnings go to `log`. The columns of the first
+  /// kept line are found with `columns` (the stage of the file's pipeline) and handed to
+  /// `recordColumns`.
+  FileOrder(LineSink& sink, bool encodedLines, const ColumnStage& columns, RunStatistics& statistics,
+            RunProgress& progress, JobLog& log, RecordColumns recordColumns);
 
   /// Whether the sink shows the lines (a preview): it then wants the output fields of each
   /// kept line, which are made only for such a sink.
   bool showsLines() const { return showsLines_; }
-  /// Whether LineWork is to encode the output lines for the sink.
-  bool wantsEncodedLines() const { return encoded_; }
-
   /// Takes the next line of the file: `asRead` as the reader gave it with `read`, and what
   /// LineWork made of it (`output`, `warnings`, `outputFields` when showsLines()). False when
-  /// the file ends here: writing failed, or the sink needs no further lines.
+  /// the file ends here: writing failed, or the sink needs no further lines. Inline: it runs
+  /// for every line.
   bool take(std::string_view asRead, const ReadCounters& read, const LineOutcome& outcome, std::string_view output,
-            std::span<const std::string> warnings, const std::vector<std::string>* outputFields);
+            std::span<const std::string> warnings, const std::vector<std::string>* outputFields) {
+    statistics_.addRead(read);
+    progress_.add(read.bytesRead);
+    if (showsLines_) sink_.lineRead(asRead);
+    if (!outcome.kept) {
+      ++statistics_.linesSkipped;
+      return !showsLines_ || sink_.wantsMoreLines();
+    }
+    if (!columnsRecorded_) recordColumns(asRead);
+    for (const std::string& warning : warnings) logWarning(warning);
+    if (showsLines_) sink_.lineKept(*outputFields);
+    if (!(encoded_ ? sink_.addEncodedLine(output, outcome.characters) : sink_.addOutputLine(output))) return false;
+    return !showsLines_ || sink_.wantsMoreLines();
+  }
   /// Takes the counters of the last read, which found the end of the file and no line.
   void endOfFile(const ReadCounters& last);
 
  private:
+  void recordColumns(std::string_view asRead);
+  void logWarning(const std::string& warning);
+
   LineSink& sink_;
   const ColumnStage& columns_;
   RunStatistics& statistics_;
