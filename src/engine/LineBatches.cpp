@@ -12,17 +12,6 @@ void LineBatch::endLine(const ReadCounters& counters) {
   reads.push_back(counters);
 }
 
-std::string_view LineBatch::line(std::size_t i) const {
-  const std::size_t separator = linesInRaw ? 1 : 0;
-  const std::size_t start = i == 0 ? 0 : lineEnds[i - 1] + separator;
-  return (linesInRaw ? raw() : std::string_view(text)).substr(start, lineEnds[i] - start);
-}
-
-std::string_view LineBatch::outputLine(std::size_t i) const {
-  const std::size_t start = i == 0 ? 0 : outcomes[i - 1].outputEnd;
-  return std::string_view(output).substr(start, outcomes[i].outputEnd - start);
-}
-
 void LineBatch::clear() {
   rawLength = 0;
   linesInRaw = false;

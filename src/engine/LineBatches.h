@@ -72,8 +72,16 @@ struct LineBatch {
   /// The length of the lines ended so far.
   std::size_t endedText() const { return lineEnds.empty() ? 0 : lineEnds.back(); }
   std::size_t lineCount() const { return lineEnds.size(); }
-  std::string_view line(std::size_t i) const;
-  std::string_view outputLine(std::size_t i) const;
+  // Inline: they are asked for every line, on the writing thread too.
+  std::string_view line(std::size_t i) const {
+    const std::size_t separator = linesInRaw ? 1 : 0;
+    const std::size_t start = i == 0 ? 0 : lineEnds[i - 1] + separator;
+    return (linesInRaw ? raw() : std::string_view(text)).substr(start, lineEnds[i] - start);
+  }
+  std::string_view outputLine(std::size_t i) const {
+    const std::size_t start = i == 0 ? 0 : outcomes[i - 1].outputEnd;
+    return std::string_view(output).substr(start, outcomes[i].outputEnd - start);
+  }
   /// Empties the batch, keeping its storage for the next one.
   void clear();
 };
