@@ -84,9 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     PrepContext job{[&home] { return home / "docs"; }};
     job.dispatcher = &dispatcher;
-    job.runThreads = 1;
+    job.request.runThreads = 1;
     job.inputFilesArray = {file};
-    prepFiles(job, RunDictionary{true, (home / "out").string()});
+    prepFiles(job, RunDictionary{.write = true, .outputURL = (home / "out").string()});
     dispatcher.runAll();
     fuzz::require(!job.runningJob.load(), "the job run did not end");
   }
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PrepContext preview{[&home] { return home / "docs"; }};
     preview.dispatcher = &dispatcher;
     preview.inputFilesArray = {file};
-    preview.selectedFileIndexes = IndexSet{0};
+    preview.request.selectedFileIndexes = IndexSet{0};
     prepFiles(preview, RunDictionary{});
     dispatcher.runAll();
   }

@@ -32,8 +32,8 @@ int init(CommandContext& context, const std::vector<std::string>& paths) {
     job.inputFiles.push_back(std::move(record));
   }
   for (const LogEntry& entry : log.entries())
-    if (entry.level == logLevel::Warning || entry.level == logLevel::Error) printError(context.err, entry.text);
-  log.saveLogToFile(false);
+    if (entry.level == LogLevel::Warning || entry.level == LogLevel::Error) printError(context.err, entry.text);
+  log.saveLogToFile(LogFileSave::Append);
 
   const JsonReadResult<std::string> text = jobFileText(job);
   if (!text.ok()) return reportUsageError(context, text.error);

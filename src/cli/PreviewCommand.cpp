@@ -28,8 +28,8 @@ int preview(CommandContext& context, const std::string& jobPath, std::int64_t fi
   MemoryUserDefaults defaults(job.value->defaults);
   PrepContext prep;
   prep.inputFilesArray = inputFilesOfJob(*job.value, jobPath);
-  prep.userDefaults = &defaults;
-  prep.selectedFileIndexes = IndexSet{fileIndex};
+  prep.request.userDefaults = &defaults;
+  prep.request.selectedFileIndexes = IndexSet{fileIndex};
   prepFiles(prep, RunDictionary{});
 
   nlohmann::json columns = nlohmann::json::array();
@@ -37,12 +37,12 @@ int preview(CommandContext& context, const std::string& jobPath, std::int64_t fi
     for (const ColumnEntry& entry : *entries) columns.push_back(columnEntryToJson(entry));
   }
   const nlohmann::json state = {
-      {"previewInputString", prep.previewInputString},
-      {"previewInputLineSeparator", prep.previewInputLineSeparator},
-      {"previewInputRows", prep.previewInputRows},
-      {"previewOutputRows", prep.previewOutputRows},
-      {"previewOutputString", prep.previewOutputString},
-      {"linesInCurrentFile", prep.linesInCurrentFile},
+      {"previewInputString", prep.preview.previewInputString},
+      {"previewInputLineSeparator", prep.preview.previewInputLineSeparator},
+      {"previewInputRows", prep.preview.previewInputRows},
+      {"previewOutputRows", prep.preview.previewOutputRows},
+      {"previewOutputString", prep.preview.previewOutputString},
+      {"linesInCurrentFile", prep.preview.linesInCurrentFile},
       {keys::ExpectedColumnsInLine, columns},
   };
   context.out << state.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';

@@ -30,12 +30,27 @@ namespace {
 
 constexpr int kBarWidth = 40;
 
-void drawProgress(std::ostream& err, std::int64_t done, std::int64_t total) {
-  const int percent = total > 0 ? static_cast<int>(std::min<std::int64_t>(100, done * 100 / total)) : 100;
-  const int filled = percent * kBarWidth / 100;
-  err << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
-      << std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') << "] " << percent << "%" << std::flush;
-}
+// A job run's progress as a bar on the terminal, cleared when the run ends; nothing when the
+// errors do not go to a terminal.
+class TerminalProgress : public PrepObserver {
+ public:
+  TerminalProgress(std::ostream& err, bool terminal) : err_(err), terminal_(terminal) {}
+
+  void showProgress(std::int64_t done, std::int64_t total) override {
+    if (!terminal_) return;
+    const int percent = total > 0 ? static_cast<int>(std::min<std::int64_t>(100, done * 100 / total)) : 100;
+    const int filled = percent * kBarWidth / 100;
+    err_ << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
+         << std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') << "] " << percent << "%" << std::flush;
+  }
+  void hideProgressIndicator() override {
+    if (terminal_) err_ << "\r\033[K" << std::flush;
+  }
+
+ private:
+  std::ostream& err_;
+  const bool terminal_;
+};
 
 /// The input files and defaults of the job to run: the job file's, or those of the file job
 /// saved under `savedName`. nullopt with the reason reported when there is no such job.
@@ -96,24 +111,22 @@ int run(CommandContext& context, const std::string& jobPath, const std::string& 
   std::vector<LogEntry> runLog;
   prep.prepLog.setEntryObserver([&runLog](const LogEntry& entry) { runLog.push_back(entry); });
   prep.inputFilesArray = job->inputFiles;
-  prep.runThreads = threads;
+  prep.request.runThreads = threads;
   prep.dispatcher = &owner;
-  prep.userDefaults = &defaults;
-  const bool terminal = ::isatty(STDERR_FILENO) == 1;
-  if (terminal) {
-    prep.showProgress = [&context](std::int64_t done, std::int64_t total) { drawProgress(context.err, done, total); };
-    prep.hideProgressIndicator = [&context] { context.err << "\r\033[K" << std::flush; };
-  }
+  prep.request.userDefaults = &defaults;
+  TerminalProgress progress(context.err, ::isatty(STDERR_FILENO) == 1);
+  prep.observer = &progress;
 
   std::thread thread =
-      startJobRunThread(prep, RunDictionary{true, std::filesystem::absolute(outputFolder).lexically_normal().string()});
+      startJobRunThread(prep, RunDictionary{.write = true,
+                                            .outputURL = std::filesystem::absolute(outputFolder).lexically_normal().string()});
   owner.runUntil([&prep] { return !prep.runningJob.load(); });
   thread.join();
   owner.runPending();
 
   // As the log file has it: one entry a line, without the notes about the log itself.
   for (const LogEntry& entry : runLog) {
-    if (entry.level != logLevel::LogNote && !entry.text.empty()) context.err << entry.text << '\n';
+    if (entry.level != LogLevel::LogNote && !entry.text.empty()) context.err << entry.text << '\n';
   }
   return statusForRunLog(prep.prepLog.atLeastOneError() || prep.prepLog.atLeastOneWarning());
 }

@@ -19,16 +19,20 @@ AppDelegate::AppDelegate(MainWindowView& view, UserDefaults& defaults, MainThrea
   // clipboard job is performed on its grid.
   previousJobs_.setClipboardWorkspace(&clipboardData_.workspace());
   context_.dispatcher = &dispatcher;
-  context_.userDefaults = &defaults;
+  context_.request.userDefaults = &defaults;
   context_.prepLog.setReloadLogTableView(&dispatcher, [&view] { view.reloadLogTable(); });
-  context_.updateUIAfterPrep = [this] { runControl_.updateUIAfterPrep(); };
-  context_.hideProgressIndicator = [this] {
-    runControl_.hideProgressIndicator();
-    handedOverFiles_.runEnded();  // the run's thread is reaped: the records are free again
-  };
-  context_.showProgress = [this](std::int64_t done, std::int64_t total) {
-    runControl_.updateProgressIndicator(done, total);
-  };
+  context_.observer = this;
+}
+
+void AppDelegate::updateUIAfterPrep() { runControl_.updateUIAfterPrep(); }
+
+void AppDelegate::hideProgressIndicator() {
+  runControl_.hideProgressIndicator();
+  handedOverFiles_.runEnded();  // the run's thread is reaped: the records are free again
+}
+
+void AppDelegate::showProgress(std::int64_t bytesRead, std::int64_t bytesTotal) {
+  runControl_.updateProgressIndicator(bytesRead, bytesTotal);
 }
 
 bool AppDelegate::validateMenuItem(MenuCommand command, KeyWindow keyWindow) const {

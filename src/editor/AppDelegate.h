@@ -28,7 +28,7 @@ enum class MenuCommand : std::uint8_t { AddInputFile, RemoveSelectedInputFiles, 
 /// Which window is key when a menu is validated.
 enum class KeyWindow : std::uint8_t { None, Main, ClipboardData, PreviousJobs, Preferences };
 
-class AppDelegate {
+class AppDelegate : private PrepObserver {
  public:
   /// `dispatcher` runs work on the thread that calls every method here; `documentsFolder`
   /// gives the folder that holds "Log" (by default the application's data folder).
@@ -52,6 +52,11 @@ class AppDelegate {
   bool validateMenuItem(MenuCommand command, KeyWindow keyWindow) const;
 
  private:
+  // What the runs report, on this thread.
+  void updateUIAfterPrep() override;
+  void hideProgressIndicator() override;
+  void showProgress(std::int64_t bytesRead, std::int64_t bytesTotal) override;
+
   PrepContext context_;
   JobEditor jobEditor_;
   PreviewPanel previewPanel_;

@@ -100,7 +100,7 @@ void scanFile(const std::string& path, std::int64_t encoding, bool& lineEndsInCR
   // Without blocking: opening a FIFO would otherwise wait, with the window, for a writer.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    log.performAddToImportLog(logLevel::Error,
+    log.performAddToImportLog(LogLevel::Error,
                               localizedFormat("Error %d: Could not open \"%@\" for scan", {errno, path}));
     return;
   }
@@ -110,7 +110,7 @@ void scanFile(const std::string& path, std::int64_t encoding, bool& lineEndsInCR
     const ssize_t n = ::read(fd, buffer.data() + filled, kScanSampleBytes - filled);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      log.performAddToImportLog(logLevel::Error,
+      log.performAddToImportLog(LogLevel::Error,
                                 localizedFormat("Error %d: Could not read file \"%@\"", {errno, path}));
       ::close(fd);
       return;
@@ -128,7 +128,7 @@ void scanFile(const std::string& path, std::int64_t encoding, bool& lineEndsInCR
   }
   std::string sample;
   if (!decodeSample(bytes, encoding, sample)) {
-    log.performAddToImportLog(logLevel::Error,
+    log.performAddToImportLog(LogLevel::Error,
                               localizedFormat("Could not encode first line using encoding %@ in \"%@\"",
                                               {FieldsAndLinesParser::stringForEncoding(encoding), path}));
     return;
@@ -146,7 +146,7 @@ void scanFile(const std::string& path, std::int64_t encoding, bool& lineEndsInCR
     detectedFileType = fileType::TabDelimited;
   }
   if (sample.empty()) {
-    log.performAddToImportLog(logLevel::Info, localizedFormat("First line was empty in \"%@\"", {path}));
+    log.performAddToImportLog(LogLevel::Info, localizedFormat("First line was empty in \"%@\"", {path}));
   }
 }
 
@@ -172,7 +172,7 @@ std::vector<OperationRecord> defaultPipeline(std::int64_t type, const std::strin
 
 InputFileRecord scannedInputFileRecord(const std::string& path, JobLog& log) {
   const std::string name = std::filesystem::path(path).filename().string();
-  log.performAddToImportLog(logLevel::Info, localizedFormat("Scanning \"%@\"", {name}));
+  log.performAddToImportLog(LogLevel::Info, localizedFormat("Scanning \"%@\"", {name}));
   std::int64_t type = fileType::TabDelimited;
   bool lineEndsInCR = false;
   scanFile(path, encoding::UTF8, lineEndsInCR, type, log);

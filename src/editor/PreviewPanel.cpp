@@ -42,21 +42,19 @@ void PreviewPanel::startPreviewRun() {
   }
   // The preview's own state: a job under way keeps its stop request and its log flags.
   PrepContext preview([] { return std::filesystem::path(); });
-  preview.userDefaults = context_.userDefaults;
-  preview.now = context_.now;
+  preview.request.userDefaults = context_.request.userDefaults;
+  preview.request.now = context_.request.now;
   const InputFileRecord* file = editor_.singleSelectedFile();
   if (file) {
     preview.inputFilesArray.push_back(*file);
-    preview.selectedFileIndexes = IndexSet{0};
+    preview.request.selectedFileIndexes = IndexSet{0};
   }
   prepFiles(preview, RunDictionary{});
 
-  context_.linesInCurrentFile = preview.linesInCurrentFile;
-  context_.previewInputString = std::move(preview.previewInputString);
-  context_.previewOutputString = std::move(preview.previewOutputString);
-  context_.previewInputRows = std::move(preview.previewInputRows);
-  context_.previewOutputRows = std::move(preview.previewOutputRows);
-  if (file) context_.previewInputLineSeparator = std::move(preview.previewInputLineSeparator);
+  // Without a selected file the line separator of the last file shown stays.
+  std::string lineSeparator = std::move(context_.preview.previewInputLineSeparator);
+  context_.preview = std::move(preview.preview);
+  if (!file) context_.preview.previewInputLineSeparator = std::move(lineSeparator);
   for (const LogEntry& entry : preview.prepLog.entries()) context_.prepLog.performAddToImportLog(entry.level, entry.text);
   if (file && preview.inputFilesArray.front().expectedColumnsInLine) {
     const std::uint64_t index = *editor_.selectedFileIndexes().firstIndex();
@@ -72,8 +70,8 @@ void PreviewPanel::updatePreviewPanel() {
   } else {
     view_.setPreviewPathLabel(editor_.selectedFileIndexes().count() >= 2 ? localized("(Multiple)") : std::string());
   }
-  view_.setPreviewTableColumns(PreviewTable::Input, previewColumns(PreviewTable::Input, context_.previewInputRows));
-  view_.setPreviewTableColumns(PreviewTable::Output, previewColumns(PreviewTable::Output, context_.previewOutputRows));
+  view_.setPreviewTableColumns(PreviewTable::Input, previewColumns(PreviewTable::Input, context_.preview.previewInputRows));
+  view_.setPreviewTableColumns(PreviewTable::Output, previewColumns(PreviewTable::Output, context_.preview.previewOutputRows));
   if (file) {
     JoinColumnsForm& join = editor_.operationWindows().joinColumns;
     join.groups.clear();
@@ -90,7 +88,7 @@ void PreviewPanel::updatePreviewArea() {
   if (!editor_.singleSelectedFile()) return;  // the text view keeps its previous text
   if (previewType_ == previewType::InputText) {
     view_.setPreviewText(
-        stringByReplacingControlCharactersFromString(context_.previewInputString, context_.previewInputLineSeparator));
+        stringByReplacingControlCharactersFromString(context_.preview.previewInputString, context_.preview.previewInputLineSeparator));
   } else if (previewType_ == previewType::OutputText) {
     view_.setPreviewText(encodedOutputText());
   }
@@ -110,7 +108,7 @@ void PreviewPanel::showPreview() {
 }
 
 void PreviewPanel::clearInputPreview() {
-  context_.previewInputRows.clear();
+  context_.preview.previewInputRows.clear();
   view_.setPreviewText(std::string());
 }
 
@@ -125,7 +123,7 @@ std::vector<PreviewColumn> PreviewPanel::previewColumns(PreviewTable table, cons
 }
 
 const PreviewRows& PreviewPanel::rowsOf(PreviewTable table) const {
-  return table == PreviewTable::Input ? context_.previewInputRows : context_.previewOutputRows;
+  return table == PreviewTable::Input ? context_.preview.previewInputRows : context_.preview.previewOutputRows;
 }
 
 std::int64_t PreviewPanel::numberOfRows(PreviewTable table) const {
@@ -169,7 +167,7 @@ void PreviewPanel::selectLastRow(PreviewTable table) {
 bool PreviewPanel::previewTableViewAlternateUpKeyPressed(PreviewTable table, std::optional<std::int64_t> selectedRow) {
   const std::int64_t oldStart = startPreviewFromLine_;
   const std::int64_t newStart = std::max<std::int64_t>(1, oldStart - 10);
-  if (newStart <= context_.linesInCurrentFile) {
+  if (newStart <= context_.preview.linesInCurrentFile) {
     startPreviewFromLine_ = newStart;
     updatePreviewPanel();
     std::int64_t row = 0;
@@ -194,7 +192,7 @@ bool PreviewPanel::previewTableViewCommandUpKeyPressed(PreviewTable table, std::
 bool PreviewPanel::previewTableViewUpKeyPressed(PreviewTable, std::optional<std::int64_t> selectedRow) {
   if (selectedRow != 0) return false;
   const std::int64_t start = startPreviewFromLine_;
-  if (start >= 2 && start - 1 <= context_.linesInCurrentFile) {
+  if (start >= 2 && start - 1 <= context_.preview.linesInCurrentFile) {
     startPreviewFromLine_ = start - 1;
     updatePreviewPanel();
   }
@@ -204,7 +202,7 @@ bool PreviewPanel::previewTableViewUpKeyPressed(PreviewTable, std::optional<std:
 bool PreviewPanel::previewTableViewAlternateDownKeyPressed(PreviewTable table,
                                                            std::optional<std::int64_t> selectedRow) {
   const std::int64_t next = startPreviewFromLine_ + 10;
-  if (next >= 1 && next <= context_.linesInCurrentFile) {
+  if (next >= 1 && next <= context_.preview.linesInCurrentFile) {
     startPreviewFromLine_ = next;
     updatePreviewPanel();
     if (selectedRow && *selectedRow >= 0 && *selectedRow < numberOfRows(table)) {
@@ -217,7 +215,7 @@ bool PreviewPanel::previewTableViewAlternateDownKeyPressed(PreviewTable table,
 }
 
 bool PreviewPanel::previewTableViewCommandDownKeyPressed(PreviewTable table, std::optional<std::int64_t>) {
-  startPreviewFromLine_ = std::max<std::int64_t>(1, context_.linesInCurrentFile - 9);
+  startPreviewFromLine_ = std::max<std::int64_t>(1, context_.preview.linesInCurrentFile - 9);
   updatePreviewPanel();
   selectLastRow(table);
   return true;
@@ -226,7 +224,7 @@ bool PreviewPanel::previewTableViewCommandDownKeyPressed(PreviewTable table, std
 bool PreviewPanel::previewTableViewDownKeyPressed(PreviewTable table, std::optional<std::int64_t> selectedRow) {
   if (!selectedRow || *selectedRow != numberOfRows(table) - 1) return false;
   const std::int64_t start = startPreviewFromLine_;
-  if (start >= 0 && start + 10 <= context_.linesInCurrentFile) {
+  if (start >= 0 && start + 10 <= context_.preview.linesInCurrentFile) {
     startPreviewFromLine_ = start + 1;
     updatePreviewPanel();
     selectLastRow(table);
@@ -238,7 +236,7 @@ std::string PreviewPanel::encodedOutputText() const {
   const std::int64_t encoding =
       stringEncodingForSelectedFinalOperation(context_.inputFilesArray, editor_.selectedFileIndexes());
   const std::string replacement = defaults_.textValue(keys::EncodeErrorReplacement, "?");
-  const std::string& source = context_.previewOutputString;
+  const std::string& source = context_.preview.previewOutputString;
   std::string text;
   std::size_t units = 0;
   for (std::size_t pos = 0; pos < source.size() && units < kOutputTextUnits;) {

@@ -12,7 +12,7 @@ namespace quarlo {
 
 namespace {
 
-void warn(JobLog& log, const std::string& text) { log.performAddToImportLog(logLevel::Warning, text); }
+void warn(JobLog& log, const std::string& text) { log.performAddToImportLog(LogLevel::Warning, text); }
 
 // The path of a remembered bookmark, with a stale bookmark made anew, or nullopt after a
 // warning.

@@ -116,13 +116,13 @@ RunControl::RunControl(PrepContext& context, MainWindowView& view, UserDefaults&
 
 RunControl::~RunControl() {
   if (!runThread_.joinable()) return;
-  context_.stopJob.store(true);
+  context_.stopJob.request();
   runThread_.join();
 }
 
 void RunControl::runButtonPressed() {
   if (context_.runningJob.load()) {
-    context_.stopJob.store(true);  // the run ends at its next check, between files
+    context_.stopJob.request();  // the run ends at its next check, between files
     return;
   }
   if (context_.inputFilesArray.empty()) {
@@ -149,8 +149,8 @@ void RunControl::startPrepFilesThreadInBackground(bool write) {
     view_.showAlertInWindow(localized("No input files"), localized("Add one or more text files to the Input Files list."));
     return;
   }
-  context_.stopJob.store(false);
-  context_.selectedFileIndexes = editor_.selectedFileIndexes();
+  context_.stopJob.clear();
+  context_.request.selectedFileIndexes = editor_.selectedFileIndexes();
   const OutputFolderCheck folder = checkOutputFolder(defaults_);
   if (!folder.path) {
     // The folder panel follows the sheet once it is dismissed, so the sheet is read first;
@@ -166,7 +166,7 @@ void RunControl::startPrepFilesThreadInBackground(bool write) {
   updateUIBeforePrep();
   view_.setProgressIndicatorValue(0);
   view_.setProgressIndicatorVisible(true);
-  runThread_ = startJobRunThread(context_, RunDictionary{true, *folder.path});
+  runThread_ = startJobRunThread(context_, RunDictionary{.write = true, .outputURL = *folder.path});
 }
 
 void RunControl::updateUIBeforePrep() {
@@ -177,7 +177,7 @@ void RunControl::updateUIBeforePrep() {
 void RunControl::updateUIAfterPrep() {
   // Taken before anything else runs here, the preview of step 5 included, so the status
   // tells how this run went.
-  const bool stopped = context_.stopJob.load();
+  const bool stopped = context_.stopJob.requested();
   const bool issues = context_.prepLog.atLeastOneError() || context_.prepLog.atLeastOneWarning();
 
   if (!defaults_.boolValue(keys::DontOpenOutputFolderAfterComplete, false) && !context_.outputFileURLsArray.empty()) {
@@ -250,13 +250,13 @@ void RunControl::showOutputFolderMenuItemClicked() {
   const OutputFolderCheck folder = checkOutputFolder(defaults_);
   if (!folder.remembered) return;
   if (!folder.path) {
-    context_.prepLog.performAddToImportLog(logLevel::Warning, folder.error);
+    context_.prepLog.performAddToImportLog(LogLevel::Warning, folder.error);
     return;
   }
   const std::string refusal = bookmark::startAccessing(*folder.path);
   if (!refusal.empty()) {
     context_.prepLog.performAddToImportLog(
-        logLevel::Warning, localizedFormat("Could not access scoped folder \"%@\" [%@]", {*folder.path, refusal}));
+        LogLevel::Warning, localizedFormat("Could not access scoped folder \"%@\" [%@]", {*folder.path, refusal}));
     return;
   }
   const bool shown = view_.revealInFileManager({*folder.path});

@@ -38,7 +38,7 @@ void bringToColumnCount(std::vector<std::string>& fields, std::int64_t count, st
 }
 
 ColumnWarningHandler warningsTo(JobLog& log) {
-  return [&log](std::string warning) { log.performAddToImportLog(logLevel::Warning, warning); };
+  return [&log](std::string warning) { log.performAddToImportLog(LogLevel::Warning, warning); };
 }
 
 ColumnStage::ColumnStage(const std::vector<OperationRecord>& pipeline, const FileSettings& settings,

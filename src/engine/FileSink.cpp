@@ -79,7 +79,7 @@ bool FileSink::flush() {
   buffer_.clear();
   pieces_.clear();
   if (!failed) return true;
-  log_.performAddToImportLog(logLevel::Error,
+  log_.performAddToImportLog(LogLevel::Error,
                              localizedFormat(inSeparator ? "Could not write line separator to \"%@\" [errno %d]"
                                                          : "Could not write to \"%@\" [errno %d]",
                                              {path_, error}));

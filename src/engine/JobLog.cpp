@@ -39,13 +39,13 @@ void JobLog::setReloadLogTableView(MainThreadDispatcher* dispatcher, std::functi
   reload_ = std::move(reload);
 }
 
-void JobLog::addToImportLog(std::int64_t level, std::optional<std::string_view> text) {
+void JobLog::addToImportLog(LogLevel level, std::optional<std::string_view> text) {
   if (!text) return;
   std::lock_guard lock(mutex_);
   addToImportLogLocked(level, *text);
 }
 
-void JobLog::performAddToImportLog(std::int64_t level, std::optional<std::string_view> text) {
+void JobLog::performAddToImportLog(LogLevel level, std::optional<std::string_view> text) {
   addToImportLog(level, text);
   requestRefresh();
 }
@@ -68,20 +68,20 @@ void JobLog::requestRefresh() {
   });
 }
 
-void JobLog::addToImportLogLocked(std::int64_t level, std::string_view text) {
+void JobLog::addToImportLogLocked(LogLevel level, std::string_view text) {
   if (!prepLogArray_.empty() && prepLogArray_.back().text == text) {
     ++repeatCount_;
     return;
   }
   if (repeatCount_ > 0) {
-    addEntryLocked(logLevel::Info,
+    addEntryLocked(LogLevel::Info,
                    localizedFormat("(Last message repeated %ld times)", {repeatCount_}));
   }
   repeatCount_ = 0;
   addEntryLocked(level, text);
 }
 
-void JobLog::addEntryToPrepLog(std::int64_t level, std::string_view text) {
+void JobLog::addEntryToPrepLog(LogLevel level, std::string_view text) {
   std::lock_guard lock(mutex_);
   addEntryLocked(level, text);
 }
@@ -91,14 +91,14 @@ void JobLog::setEntryObserver(std::function<void(const LogEntry&)> observe) {
   observeEntry_ = std::move(observe);
 }
 
-void JobLog::addEntryLocked(std::int64_t level, std::string_view text) {
+void JobLog::addEntryLocked(LogLevel level, std::string_view text) {
   prepLogArray_.push_back(LogEntry{level, std::string(text)});
   if (observeEntry_) observeEntry_(prepLogArray_.back());
   switch (level) {
-    case logLevel::Info:
-    case logLevel::LogNote: atLeastOneInfo_ = true; break;
-    case logLevel::Warning: atLeastOneWarning_ = true; break;
-    case logLevel::Error: atLeastOneError_ = true; break;
+    case LogLevel::Info:
+    case LogLevel::LogNote: atLeastOneInfo_ = true; break;
+    case LogLevel::Warning: atLeastOneWarning_ = true; break;
+    case LogLevel::Error: atLeastOneError_ = true; break;
     default: break;
   }
   if (prepLogArray_.size() < kMaxEntries) return;
@@ -107,14 +107,14 @@ void JobLog::addEntryLocked(std::int64_t level, std::string_view text) {
   std::vector<LogEntry> failures;
   saveLocked(false, failures);
   prepLogArray_.clear();
-  addToImportLogLocked(logLevel::LogNote, localized("(Earlier entries are in the log file)"));
+  addToImportLogLocked(LogLevel::LogNote, localized("(Earlier entries are in the log file)"));
   for (const LogEntry& failure : failures) addToImportLogLocked(failure.level, failure.text);
 }
 
-bool JobLog::saveLogToFile(bool truncate) {
+bool JobLog::saveLogToFile(LogFileSave save) {
   std::lock_guard lock(mutex_);
   std::vector<LogEntry> failures;
-  const bool failed = saveLocked(truncate, failures);
+  const bool failed = saveLocked(save == LogFileSave::Truncate, failures);
   for (const LogEntry& failure : failures) addToImportLogLocked(failure.level, failure.text);
   return failed;
 }
@@ -128,7 +128,7 @@ std::filesystem::path JobLog::logFilePath() const {
 bool JobLog::saveLocked(bool truncate, std::vector<LogEntry>& failures) {
   const std::filesystem::path documents = documentsFolder_();
   if (documents.empty()) {
-    failures.push_back({logLevel::Error, localized("Could not find document directory")});
+    failures.push_back({LogLevel::Error, localized("Could not find document directory")});
     return true;
   }
   const std::filesystem::path folder = documents / "Log";
@@ -137,11 +137,11 @@ bool JobLog::saveLocked(bool truncate, std::vector<LogEntry>& failures) {
   if (!std::filesystem::exists(status)) {
     // Only the folder itself is made: its parent, the documents folder, must exist.
     if (!std::filesystem::create_directory(folder, error) && error) {
-      failures.push_back({logLevel::Warning, error.message()});
+      failures.push_back({LogLevel::Warning, error.message()});
       return true;
     }
   } else if (!std::filesystem::is_directory(status)) {
-    failures.push_back({logLevel::Warning, localized("Log folder cannot be a file")});
+    failures.push_back({LogLevel::Warning, localized("Log folder cannot be a file")});
     return true;
   }
   const std::string path = (folder / "LastLog.txt").string();
@@ -149,7 +149,7 @@ bool JobLog::saveLocked(bool truncate, std::vector<LogEntry>& failures) {
   if (truncate) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-      failures.push_back({logLevel::Error, std::strerror(errno)});
+      failures.push_back({LogLevel::Error, std::strerror(errno)});
       return true;
     }
     ::close(fd);
@@ -158,18 +158,18 @@ bool JobLog::saveLocked(bool truncate, std::vector<LogEntry>& failures) {
 
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) {
-    failures.push_back({logLevel::Error, localizedFormat("Could not open log file, errno %d", {errno})});
+    failures.push_back({LogLevel::Error, localizedFormat("Could not open log file, errno %d", {errno})});
     return true;
   }
   // One write for the whole list rather than two per entry.
   std::string text;
   for (const LogEntry& entry : prepLogArray_) {
-    if (entry.level == logLevel::LogNote || entry.text.empty()) continue;
+    if (entry.level == LogLevel::LogNote || entry.text.empty()) continue;
     text.append(entry.text).push_back('\n');
   }
   bool failed = false;
   if (!writeAll(fd, text)) {
-    failures.push_back({logLevel::Error, localizedFormat("Could not append to log file, errno %d", {errno})});
+    failures.push_back({LogLevel::Error, localizedFormat("Could not append to log file, errno %d", {errno})});
     failed = true;
   }
   ::close(fd);

@@ -23,16 +23,22 @@ namespace quarlo {
 
 class MainThreadDispatcher;
 
-/// Entry levels of the job log.
-namespace logLevel {
-inline constexpr std::int64_t Info = 0;
-inline constexpr std::int64_t Warning = 1;
-inline constexpr std::int64_t Error = 2;
-inline constexpr std::int64_t LogNote = 3;  // about the log itself; never written to the file
-}  // namespace logLevel
+/// Entry levels of the job log. The numbers are the levels' stored form, kept as they are.
+enum class LogLevel : std::int64_t {
+  Info = 0,
+  Warning = 1,
+  Error = 2,
+  LogNote = 3,  // about the log itself; never written to the file
+};
+
+/// What saveLogToFile does to the log file.
+enum class LogFileSave {
+  Truncate,  // empties it
+  Append,    // appends the list's entries
+};
 
 struct LogEntry {
-  std::int64_t level = 0;
+  LogLevel level = LogLevel::Info;
   std::string text;
   bool operator==(const LogEntry&) const = default;
 };
@@ -59,14 +65,14 @@ class JobLog {
 
   /// Adds an entry, folding a text equal to the last entry's into the repeat count; a
   /// missing text is ignored.
-  void addToImportLog(std::int64_t level, std::optional<std::string_view> text);
+  void addToImportLog(LogLevel level, std::optional<std::string_view> text);
   /// addToImportLog, then asks the owning thread, without waiting, to refresh the log view.
-  void performAddToImportLog(std::int64_t level, std::optional<std::string_view> text);
+  void performAddToImportLog(LogLevel level, std::optional<std::string_view> text);
   /// Appends one entry without the repeat check; at the cap the list moves to the file.
-  void addEntryToPrepLog(std::int64_t level, std::string_view text);
-  /// With `truncate` empties the log file, else appends the list's entries (not level 3, not
+  void addEntryToPrepLog(LogLevel level, std::string_view text);
+  /// Empties the log file (a job run's start), or appends the list's entries (not notes, not
   /// empty texts) to it. Returns true when it failed; the failure is added to the log.
-  bool saveLogToFile(bool truncate);
+  bool saveLogToFile(LogFileSave save);
 
   /// Empties the list (Clear Log). The repeat count and the flags stay.
   void clear();
@@ -81,8 +87,8 @@ class JobLog {
   bool atLeastOneError() const;
 
  private:
-  void addToImportLogLocked(std::int64_t level, std::string_view text);
-  void addEntryLocked(std::int64_t level, std::string_view text);
+  void addToImportLogLocked(LogLevel level, std::string_view text);
+  void addEntryLocked(LogLevel level, std::string_view text);
   bool saveLocked(bool truncate, std::vector<LogEntry>& failures);
   void requestRefresh();
 

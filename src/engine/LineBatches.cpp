@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/ColumnStage.h"
-#include "engine/LineOperations.h"
 #include "engine/ValueReformatter.h"
 #include "model/LineChunks.h"
 
@@ -12,17 +10,6 @@ namespace quarlo {
 void LineBatch::endLine(const ReadCounters& counters) {
   lineEnds.push_back(text.size());
   reads.push_back(counters);
-}
-
-std::string_view LineBatch::line(std::size_t i) const {
-  const std::size_t separator = linesInRaw ? 1 : 0;
-  const std::size_t start = i == 0 ? 0 : lineEnds[i - 1] + separator;
-  return (linesInRaw ? raw() : std::string_view(text)).substr(start, lineEnds[i] - start);
-}
-
-std::string_view LineBatch::outputLine(std::size_t i) const {
-  const std::size_t start = i == 0 ? 0 : outcomes[i - 1].outputEnd;
-  return std::string_view(output).substr(start, outcomes[i].outputEnd - start);
 }
 
 void LineBatch::clear() {
@@ -131,20 +118,14 @@ void LineBatchWorkers::readRaw(LineBatch& batch) const {
   auto reader = std::make_unique<FieldsAndLinesParser>();
   reader->readFromMemory(batch.raw(), batch.rawReadFailure);
   batch.text.reserve(batch.rawLength + FieldsAndLinesParser::kMaxLinePieceUnits * 3);
-  for (;;) {
-    ReadCounters counters;
-    const std::int32_t status =
-        reader->readLineFrom(-1, settings_.decodeEncoding, settings_.quote, settings_.lineSeparator,
-                             settings_.columnSeparator, batch.text, &settings_.rules, decodeErrorReplacement_,
-                             counters, nullptr);
-    if (status == kReadFailed) return;  // at the end of the bytes: the read after them failed
-    if (status == kReadEndOfFile && batch.text.size() == batch.endedText()) {
-      batch.endCounters = counters;
-      return;
-    }
-    batch.endLine(counters);
-    if (status != kReadLine) return;
-  }
+  // A read that fails is at the end of the bytes: the read after them failed, which the
+  // batch tells already.
+  const ReadEnd end = readEachLine(*reader, -1, settings_, decodeErrorReplacement_, &batch.text,
+                                   [&batch](std::string_view, const ReadCounters& read, std::int32_t) {
+                                     batch.endLine(read);
+                                     return &batch.text;
+                                   });
+  if (end.status == kReadEndOfFile) batch.endCounters = end.last;
 }
 
 void LineBatchWorkers::countLinesInRaw(LineBatch& batch) {
@@ -155,13 +136,8 @@ void LineBatchWorkers::countLinesInRaw(LineBatch& batch) {
 }
 
 void LineBatchWorkers::work() {
-  LineOperations lineOperations(pipeline_);
   ValueReformatter reformatter(DateEnvironment::current(), &dates_);
-  LineBatch* batch = nullptr;
-  ColumnStage columnStage(pipeline_, settings_, reformatter,
-                          [&batch](std::string warning) { batch->warnings.push_back(std::move(warning)); });
-  std::string line;
-  std::string outputLine;
+  LineWork lineWork(pipeline_, settings_, reformatter, encode_, encodeErrorReplacement_);
   for (;;) {
     std::shared_ptr<Slot> slot;
     {
@@ -171,15 +147,16 @@ void LineBatchWorkers::work() {
       slot = std::move(todo_.front());
       todo_.pop_front();
     }
-    batch = slot->batch.get();
+    LineBatch& batch = *slot->batch;
+    lineWork.sendWarningsTo(batch.warnings);
     // A failure is the batch's to report, on the thread that takes it: one left to leave
     // this thread would end the program.
     try {
-      workOn(*batch, lineOperations, columnStage, line, outputLine);
+      workOn(batch, lineWork);
     } catch (const std::exception& e) {
-      batch->failure = e.what();
+      batch.failure = e.what();
     } catch (...) {
-      batch->failure = "unknown failure";
+      batch.failure = "unknown failure";
     }
     {
       const std::lock_guard lock(mutex_);
@@ -189,8 +166,7 @@ void LineBatchWorkers::work() {
   }
 }
 
-void LineBatchWorkers::workOn(LineBatch& batch, LineOperations& lineOperations, ColumnStage& columnStage,
-                              std::string& line, std::string& outputLine) const {
+void LineBatchWorkers::workOn(LineBatch& batch, LineWork& work) const {
   if (batch.linesInRaw) {
     countLinesInRaw(batch);
   } else if (batch.rawLength > 0 || batch.rawEndsFile) {
@@ -199,29 +175,8 @@ void LineBatchWorkers::workOn(LineBatch& batch, LineOperations& lineOperations, 
   batch.outcomes.reserve(batch.lineCount());
   for (std::size_t i = 0; i < batch.lineCount(); ++i) {
     const std::int64_t lineNumber = batch.firstLineNumber + static_cast<std::int64_t>(i);
-    LineBatch::Outcome outcome;
-    // The line operations change the line in place; without any, the line is used where
-    // it stands in the batch.
-    std::string_view text = batch.line(i);
-    bool kept = true;
-    if (!lineOperations.empty()) {
-      line.assign(text);
-      kept = lineOperations.apply(line, lineNumber);
-      text = line;
-    }
-    outcome.kept = kept;
-    if (kept) {
-      columnStage.processLine(text, lineNumber, outputLine, nullptr);
-      if (encode_) {
-        FieldsAndLinesParser::encodeString(outputLine, settings_.encodeEncoding, encodeErrorReplacement_,
-                                           outcome.characters, batch.output);
-      } else {
-        batch.output.append(outputLine);
-      }
-    }
-    outcome.outputEnd = batch.output.size();
-    outcome.warningsEnd = batch.warnings.size();
-    batch.outcomes.push_back(outcome);
+    const LineOutcome outcome = work.applyInto(batch.line(i), lineNumber, batch.output);
+    batch.outcomes.push_back({outcome, batch.output.size(), batch.warnings.size()});
   }
 }
 

@@ -1,15 +1,15 @@
 // A job run over a big file keeps several cores busy: the run thread cuts the file into
-// batches of lines, worker threads read them (where the run thread could cut the bytes at
-// line ends it was sure of), apply the line operations and the column stage and encode the
-// output lines, and a writing thread takes the results back in order. Each worker has its
-// own copy of everything that keeps state between lines (the expressions' matchers, the
-// stage's buffers, the date formatters and their remembered values).
+// batches of lines (BatchCutter.h), worker threads read them (where the run thread could cut
+// the bytes at line ends it was sure of) and run each line's LineWork, and a writing thread
+// takes the results back in order into the file's FileOrder (LineFlow.h). Each worker has
+// its own LineWork, and so its own copy of everything that keeps state between lines (the
+// expressions' matchers, the stage's buffers, the date formatters and their remembered
+// values).
 //
 // Lines depend on each other only through their numbers, Join Lines groups and the columns
-// recorded for the first kept line. The numbers travel with each batch; the groups, the
-// recorded columns, the counters and every log entry stay with the writing thread, which
-// takes each line's results in file order. So the output, the log and the counters are
-// exactly those of a run on one thread.
+// recorded for the first kept line. The numbers travel with each batch; everything else that
+// depends on the order stays with FileOrder on the writing thread. So the output, the log
+// and the counters are exactly those of a run on one thread.
 #pragma once
 
 #include <condition_variable>
@@ -23,22 +23,20 @@
 #include <vector>
 
 #include "engine/FileSettings.h"
+#include "engine/LineFlow.h"
 #include "model/FieldsAndLinesParser.h"
 #include "model/OperationRecord.h"
 
 namespace quarlo {
 
-class ColumnStage;
-class LineOperations;
 class SharedDateValues;
 
 /// Consecutive lines of one file, as read, and what a worker made of them.
 struct LineBatch {
   /// What became of one line.
   struct Outcome {
-    bool kept = false;            // false: a Skip Line dropped it
+    LineOutcome line;
     std::size_t outputEnd = 0;    // where its output line ends in `output`
-    std::int64_t characters = 0;  // characters in its output line, when encoded
     std::size_t warningsEnd = 0;  // where its reformat warnings end in `warnings`
   };
 
@@ -74,8 +72,16 @@ struct LineBatch {
   /// The length of the lines ended so far.
   std::size_t endedText() const { return lineEnds.empty() ? 0 : lineEnds.back(); }
   std::size_t lineCount() const { return lineEnds.size(); }
-  std::string_view line(std::size_t i) const;
-  std::string_view outputLine(std::size_t i) const;
+  // Inline: they are asked for every line, on the writing thread too.
+  std::string_view line(std::size_t i) const {
+    const std::size_t separator = linesInRaw ? 1 : 0;
+    const std::size_t start = i == 0 ? 0 : lineEnds[i - 1] + separator;
+    return (linesInRaw ? raw() : std::string_view(text)).substr(start, lineEnds[i] - start);
+  }
+  std::string_view outputLine(std::size_t i) const {
+    const std::size_t start = i == 0 ? 0 : outcomes[i - 1].outputEnd;
+    return std::string_view(output).substr(start, outcomes[i].outputEnd - start);
+  }
   /// Empties the batch, keeping its storage for the next one.
   void clear();
 };
@@ -119,10 +125,9 @@ class LineBatchWorkers {
   };
 
   void work();
-  /// Reads the lines of `batch` where the run thread did not, and applies the operations to
-  /// each, with this worker's own operations, stage and buffers.
-  void workOn(LineBatch& batch, LineOperations& lineOperations, ColumnStage& columnStage, std::string& line,
-              std::string& outputLine) const;
+  /// Reads the lines of `batch` where the run thread did not, and works on each with this
+  /// worker's own LineWork.
+  void workOn(LineBatch& batch, LineWork& work) const;
   /// Reads the batch's raw bytes into its lines, as one reader reading the file would.
   void readRaw(LineBatch& batch) const;
   /// The read counters of the lines the run thread found in `raw`.

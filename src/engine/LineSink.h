@@ -1,5 +1,6 @@
-// Where a run's lines go: the preview state in a preview run, the temporary file in a job
-// run. The driver hands every line to one sink and never asks which kind it is. The base
+// Where a run's lines go: the preview in a preview run, the temporary file in a job run.
+// FileOrder (LineFlow.h) hands every line of a file to one sink and asks only once per file
+// whether it shows the lines, so a line costs no question about the kind of sink. The base
 // class holds what both share: Join Lines groups and the output line separators (between
 // lines, and once before a file's first line when the final operation asks for it).
 #pragma once
@@ -20,12 +21,14 @@ class LineSink {
   LineSink(const LineSink&) = delete;
   LineSink& operator=(const LineSink&) = delete;
 
+  /// True for a sink that shows the lines (a preview): only such a sink is handed lineRead()
+  /// and lineKept() and asked wantsMoreLines(), and the output fields are made only for it.
+  /// Asked once per file, so the lines of a file that is written cost no call for it.
+  virtual bool showsLines() const { return false; }
   /// A line as read, before the line operations.
   virtual void lineRead(std::string_view line) { (void)line; }
   /// The output fields of a line the line operations kept, before Join Lines.
   virtual void lineKept(const std::vector<std::string>& outputFields) { (void)outputFields; }
-  /// True when lineKept() is to be called: the output fields are made only for such a sink.
-  virtual bool wantsKeptFields() const { return false; }
   /// False once the sink needs no further lines (a preview has its ten).
   virtual bool wantsMoreLines() const { return true; }
 

@@ -80,7 +80,7 @@ mode_t createdFileMode() {
 }
 
 void logError(JobLog& log, std::string_view format, std::initializer_list<MessageArg> args) {
-  log.performAddToImportLog(logLevel::Error, localizedFormat(format, args));
+  log.performAddToImportLog(LogLevel::Error, localizedFormat(format, args));
 }
 
 void logNotAPlainFile(JobLog& log, const std::string& outputPath) {

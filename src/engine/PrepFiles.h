@@ -1,12 +1,11 @@
-// prepFiles: runs the pipelines of a job's input files. With the write flag it is a job run
-// (every input file read, its output written to a temporary file and moved into the output
-// folder, framed and counted in the job log), called on a thread of its own; without it, a
-// preview run of the one selected file into the context's preview state, on the owning
-// thread. The per-line flow is the same in both: read, line operations, column stage, then
-// the sink (the temporary file or the preview state).
+// prepFiles: runs the pipelines of a job's input files, as a job run (JobRun.h: every input
+// file read, its output written into the output folder, framed and counted in the job log;
+// on a thread of its own) or as a preview run (PreviewRun.h: the one selected file into the
+// context's preview, on the owning thread). Both take each line through the same flow
+// (LineFlow.h): read, line operations, column stage, then the sink (the temporary file or
+// the preview).
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <thread>
@@ -15,12 +14,7 @@
 
 namespace quarlo {
 
-/// Input files from this size on are worked on by several threads in a job run (see
-/// PrepContext::runThreads); for smaller ones starting the workers would cost more than they
-/// save.
-inline constexpr std::int64_t kBatchedFileBytes = 4 << 20;
-
-/// The argument of prepFiles.
+/// The argument of prepFiles: what kind of run it is.
 struct RunDictionary {
   bool write = false;                    // true: a job run that writes files
   std::optional<std::string> outputURL;  // the output folder's path, for a job run
@@ -29,7 +23,8 @@ struct RunDictionary {
 /// Runs the pipelines over the context's input files as `run` says. A job run logs every
 /// problem and never stops for one file's failure; it ends by calling updateUIAfterPrep on
 /// the owning thread (and waiting for it), then hideProgressIndicator, then clearing
-/// runningJob. A preview run ends by calling updatePreviewPanel.
+/// runningJob. A preview run puts its result in the context's preview, then calls
+/// updatePreviewPanel.
 void prepFiles(PrepContext& context, const RunDictionary& run);
 
 /// Starts a job run of `context` on a new thread: sets runningJob, then calls prepFiles with

@@ -1,10 +1,53 @@
 // Preview rows and text from the first lines of a file.
 #include "engine/PreviewRun.h"
 
+#include "engine/RunInput.h"
+#include "engine/RunStatistics.h"
 #include "model/FieldsAndLinesParser.h"
+#include "model/RecordKeys.h"
+#include "model/UserDefaults.h"
 #include "model/Utf8.h"
 
 namespace quarlo {
+
+PreviewRun::PreviewRun(PrepContext& context)
+    : owner_(context), log_(context.prepLog), stop_(context.stopJob), request_(context.request) {}
+
+PreviewResult PreviewRun::run() {
+  if (const UserDefaults* defaults = request_.userDefaults) {
+    lineValues_.decodeErrorReplacement = defaults->textValue(keys::DecodeErrorReplacement, "?");
+    lineValues_.encodeErrorReplacement = defaults->textValue(keys::EncodeErrorReplacement, "?");
+  }
+  log_.clearAtLeastOneFlags();
+  PreviewResult result;
+  result.previewInputRows.reserve(PreviewSink::kPreviewLines);
+  result.previewOutputRows.reserve(PreviewSink::kPreviewLines);
+  if (request_.selectedFileIndexes.count() != 1) return result;
+  const std::uint64_t index = *request_.selectedFileIndexes.firstIndex();
+  const std::optional<InputFileRecord> record = owner_.recordAt(index);
+  if (!record || stop_.requested()) return result;
+  const FileSettings settings = FileSettings::fromPipeline(record->operations);
+  result.previewInputLineSeparator = settings.lineSeparator;
+  const std::string path = record->filePath.value_or(std::string());
+  containingFailure(path, log_, [&] { readFile(index, path, *record, settings, result); });
+  return result;
+}
+
+void PreviewRun::readFile(std::size_t index, const std::string& path, const InputFileRecord& record,
+                          const FileSettings& settings, PreviewResult& result) {
+  RunInput input(path, log_);
+  if (!input.opened() || !input.workable(record.operations, settings)) return;
+  input.firstRead(settings, lineValues_.decodeErrorReplacement, result.previewInputString);
+  PreviewSink sink(settings, result);
+  RunStatistics statistics;  // a preview counts nothing
+  RunProgress progress;      // ... and reports no progress
+  LineFlow lines(path, record.operations, settings, lineValues_, sink, statistics, progress, log_,
+                 [this, index, &path](std::vector<ColumnEntry> entries) {
+                   owner_.recordExpectedColumns(index, path, std::move(entries));
+                 });
+  input.readLines(lines, 1, 0);
+  sink.finish();
+}
 
 void truncateToUtf16Units(std::string& text, std::size_t units) {
   std::size_t counted = 0;
@@ -19,34 +62,34 @@ void truncateToUtf16Units(std::string& text, std::size_t units) {
   if (i < text.size()) text.resize(i);
 }
 
-PreviewSink::PreviewSink(const FileSettings& settings, PrepContext& context)
-    : LineSink(settings), context_(context) {}
+PreviewSink::PreviewSink(const FileSettings& settings, PreviewResult& result)
+    : LineSink(settings), result_(result) {}
 
 void PreviewSink::lineRead(std::string_view line) {
-  ++context_.linesInCurrentFile;
+  ++result_.linesInCurrentFile;
   fields_.clear();
   if (settings_.columnSeparator.empty()) {
     fields_.emplace_back(line);
   } else {
     FieldsAndLinesParser::findFieldsInLine(line, fields_, settings_.columnSeparator, settings_.quote);
   }
-  addRow(context_.previewInputRows, fields_);
+  addRow(result_.previewInputRows, fields_);
 }
 
 void PreviewSink::lineKept(const std::vector<std::string>& outputFields) {
   std::vector<std::string> row = outputFields;
-  addRow(context_.previewOutputRows, row);
+  addRow(result_.previewOutputRows, row);
 }
 
-bool PreviewSink::wantsMoreLines() const { return context_.linesInCurrentFile < kPreviewLines; }
+bool PreviewSink::wantsMoreLines() const { return result_.linesInCurrentFile < kPreviewLines; }
 
 bool PreviewSink::writeText(std::string_view text) {
-  context_.previewOutputString.append(text);
+  result_.previewOutputString.append(text);
   return true;
 }
 
 bool PreviewSink::writeSeparator(std::string_view separator) {
-  context_.previewOutputString.append(separator);
+  result_.previewOutputString.append(separator);
   return true;
 }
 

@@ -28,7 +28,7 @@ RunStatistics& RunStatistics::operator+=(const RunStatistics& other) {
   return *this;
 }
 
-void RunStatistics::logTo(JobLog& log, bool totals) const {
+void RunStatistics::logTo(JobLog& log, CounterEntries entries) const {
   const std::pair<const char*, std::int64_t> fileEntries[] = {
       {"Bytes read: %d", bytesRead},
       {"Characters decoded: %d", charactersDecoded},
@@ -49,8 +49,9 @@ void RunStatistics::logTo(JobLog& log, bool totals) const {
       {"Total lines written: %d", linesWritten},
       {"Total lines skipped: %d", linesSkipped},
   };
+  const bool totals = entries == CounterEntries::RunTotals;
   for (const auto& [format, value] : totals ? std::span(totalEntries) : std::span(fileEntries)) {
-    log.performAddToImportLog(0, localizedFormat(format, {value}));
+    log.performAddToImportLog(LogLevel::Info, localizedFormat(format, {value}));
   }
 }
 

@@ -10,6 +10,12 @@ namespace quarlo {
 
 class JobLog;
 
+/// Which entries RunStatistics::logTo adds.
+enum class CounterEntries {
+  OfFile,
+  RunTotals,
+};
+
 struct RunStatistics {
   std::int64_t bytesRead = 0;           // bytes the reader took from the file
   std::int64_t charactersDecoded = 0;   // characters decoded successfully
@@ -25,9 +31,9 @@ struct RunStatistics {
   RunStatistics& operator+=(const RunStatistics& other);
   bool operator==(const RunStatistics&) const = default;
 
-  /// Adds the eight information entries in table order: "Bytes read: %d" and so on, or with
-  /// `totals` "Total bytes read: %d" and so on.
-  void logTo(JobLog& log, bool totals) const;
+  /// Adds the eight information entries in table order: "Bytes read: %d" and so on for a
+  /// file, "Total bytes read: %d" and so on for the run's totals.
+  void logTo(JobLog& log, CounterEntries entries) const;
 };
 
 }  // namespace quarlo

@@ -168,14 +168,14 @@ QVariant LogTableModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::DisplayRole) {
     if (index.column() == 1) return qstr(entry.text);
     switch (entry.level) {
-      case logLevel::Warning: return qstr(localized("Warning"));
-      case logLevel::Error: return qstr(localized("Error"));
-      case logLevel::LogNote: return qstr(localized("Note"));
+      case LogLevel::Warning: return qstr(localized("Warning"));
+      case LogLevel::Error: return qstr(localized("Error"));
+      case LogLevel::LogNote: return qstr(localized("Note"));
       default: return qstr(localized("Info"));
     }
   }
-  if (role == Qt::ForegroundRole && (entry.level == logLevel::Warning || entry.level == logLevel::Error)) {
-    return QBrush(entry.level == logLevel::Error ? QColor(Qt::red) : QColor(0xb0, 0x60, 0x00));
+  if (role == Qt::ForegroundRole && (entry.level == LogLevel::Warning || entry.level == LogLevel::Error)) {
+    return QBrush(entry.level == LogLevel::Error ? QColor(Qt::red) : QColor(0xb0, 0x60, 0x00));
   }
   return {};
 }

@@ -349,7 +349,7 @@ TEST(MultipleSelectionTest, SharedListHoldsTheFirstSelectedFilesInitialAndFinal)
   ASSERT_EQ(shared.size(), 2u);
   EXPECT_EQ(shared[0], h.files()[0].operations.front());
   EXPECT_EQ(shared[1], h.files()[0].operations.back());
-  EXPECT_TRUE(h.delegate.context().previewInputRows.empty());
+  EXPECT_TRUE(h.delegate.context().preview.previewInputRows.empty());
   EXPECT_EQ(h.view.previewPathLabel, "(Multiple)");
 }
 

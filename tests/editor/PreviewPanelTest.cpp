@@ -21,9 +21,9 @@ class PreviewPanelTest : public ::testing::Test {
   /// One selected file whose preview state is `rows` on both sides, with `lines` counted.
   void showRows(PreviewRows rows, std::int64_t lines) {
     h.editor().addInputFiles({h.writeFile("in.csv", "a,b\n")}, 0, true, false);
-    h.delegate.context().previewInputRows = rows;
-    h.delegate.context().previewOutputRows = std::move(rows);
-    h.delegate.context().linesInCurrentFile = lines;
+    h.delegate.context().preview.previewInputRows = rows;
+    h.delegate.context().preview.previewOutputRows = std::move(rows);
+    h.delegate.context().preview.linesInCurrentFile = lines;
     h.preview().showPreview();
   }
   std::vector<std::string> identifiers(const std::vector<PreviewColumn>& columns) {
@@ -42,8 +42,8 @@ TEST_F(PreviewPanelTest, ColumnsFollowTheWidestRow) {
   EXPECT_EQ(h.view.inputColumns[0], (PreviewColumn{"Cil0", "", 65}));
   EXPECT_EQ(h.view.inputColumns[3], (PreviewColumn{"Cil3", "3", 80}));
 
-  h.delegate.context().previewInputRows = {{"x"}};
-  h.delegate.context().previewOutputRows = {};
+  h.delegate.context().preview.previewInputRows = {{"x"}};
+  h.delegate.context().preview.previewOutputRows = {};
   h.preview().updatePreviewPanel();
   EXPECT_EQ(identifiers(h.view.inputColumns), (std::vector<std::string>{"Cil0", "Cil1"}));
   EXPECT_EQ(identifiers(h.view.outputColumns), (std::vector<std::string>{"Col0"}));
@@ -116,8 +116,8 @@ TEST_F(PreviewPanelTest, ArrowKeysMoveTheWindowOfShownLines) {
     SCOPED_TRACE(c.name);
     MainWindowHarness fresh;
     fresh.editor().addInputFiles({fresh.writeFile("in.csv", "a\n")}, 0, true, false);
-    fresh.delegate.context().previewInputRows = numberedRows(10, 1);
-    fresh.delegate.context().linesInCurrentFile = c.lines;
+    fresh.delegate.context().preview.previewInputRows = numberedRows(10, 1);
+    fresh.delegate.context().preview.linesInCurrentFile = c.lines;
     PreviewPanel& panel = fresh.preview();
     // Reach the start line through the keys themselves.
     while (panel.startPreviewFromLine() < c.start) panel.previewTableViewDownKeyPressed(PreviewTable::Input, 9);
@@ -148,21 +148,21 @@ TEST_F(PreviewPanelTest, InputTextShowsControlCharactersAndTheLineSeparatorAsLin
   EXPECT_EQ(h.view.shownPreviewView, 0);
   EXPECT_EQ(h.view.previewText, "a\u30FBb\nc\u30FBd\n");
   EXPECT_EQ(h.view.previewPathLabel, path);
-  EXPECT_EQ(h.delegate.context().previewInputRows,
+  EXPECT_EQ(h.delegate.context().preview.previewInputRows,
             (PreviewRows{{"a", "b"}, {"c", "d"}}));
 }
 
 TEST_F(PreviewPanelTest, OutputTextReplacesWhatTheFinalEncodingCannotHold) {
   h.editor().addInputFiles({h.writeFile("in.txt", "x\n")}, 0, true, false);
   h.files()[0].operations.back().set(RecordKey::IntArg2, 12);  // Windows CP1252
-  h.delegate.context().previewOutputString = "\u20AC\u0107\te\u0301";  // euro, c acute, tab, e + combining acute
+  h.delegate.context().preview.previewOutputString = "\u20AC\u0107\te\u0301";  // euro, c acute, tab, e + combining acute
   h.defaults.setText(keys::EncodeErrorReplacement, "#");
   h.preview().previewTypeMenuItemClicked(3);
   // The euro sign is in CP1252; c acute is not; e with a combining accent is one character
   // the table cannot hold whole.
   EXPECT_EQ(h.view.previewText, "\u20AC#\u30FB#");
 
-  h.delegate.context().previewOutputString = std::string(20000, 'z');
+  h.delegate.context().preview.previewOutputString = std::string(20000, 'z');
   h.preview().updatePreviewArea();
   EXPECT_EQ(h.view.previewText.size(), PreviewPanel::kOutputTextUnits);
 }
@@ -181,18 +181,18 @@ TEST_F(PreviewPanelTest, APreviewRunKeepsTheStopRequestAndLogFlagsOfTheControlle
   const std::string missing = (h.scratch / "missing.csv").string();
   h.editor().addInputFiles({h.writeFile("in.csv", "a,b\n"), missing}, 0, false, false);
   PrepContext& context = h.delegate.context();
-  context.prepLog.addToImportLog(logLevel::Warning, "a warning of the running job");
-  context.stopJob.store(true);
+  context.prepLog.addToImportLog(LogLevel::Warning, "a warning of the running job");
+  context.stopJob.request();
 
   h.editor().filesTableSelectionDidChange(IndexSet{0});
-  EXPECT_EQ(context.previewInputRows, (PreviewRows{{"a", "b"}})) << "a stop request does not stop a preview";
-  EXPECT_TRUE(context.stopJob.load());
+  EXPECT_EQ(context.preview.previewInputRows, (PreviewRows{{"a", "b"}})) << "a stop request does not stop a preview";
+  EXPECT_TRUE(context.stopJob.requested());
   EXPECT_TRUE(context.prepLog.atLeastOneWarning());
 
   // The preview's own problems still reach the job log.
   h.editor().filesTableSelectionDidChange(IndexSet{1});
   EXPECT_EQ(h.logTexts().back().rfind("Could not open \"" + missing + "\" for reading", 0), 0u);
-  EXPECT_TRUE(context.previewInputRows.empty());
+  EXPECT_TRUE(context.preview.previewInputRows.empty());
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ TEST_F(RunControlTest, RunWhileRunningOnlyRequestsTheStop) {
   // The run cannot take its first file before the owning thread serves it, so the stop
   // lands before any file is read.
   h.run().runButtonPressed();
-  EXPECT_TRUE(h.delegate.context().stopJob.load());
+  EXPECT_TRUE(h.delegate.context().stopJob.requested());
   h.waitForRun();
   EXPECT_EQ(h.view.statusText, "Job stopped by user");
   EXPECT_FALSE(std::filesystem::exists(output + "/in.csv"));
@@ -182,7 +182,7 @@ TEST_F(RunControlTest, APreviewDuringARunLeavesTheStopRequestAndTheLogFlags) {
   // Pipelines stay editable while a job runs; each edit runs a preview.
   h.editor().addLineOperationTrimMenuItemClicked();
   h.editor().operationsWindowDoneButtonClicked(OperationWindow::TrimLine);
-  EXPECT_TRUE(h.delegate.context().stopJob.load());
+  EXPECT_TRUE(h.delegate.context().stopJob.requested());
   h.waitForRun();
   EXPECT_EQ(h.view.statusText, "Job stopped by user");
 }

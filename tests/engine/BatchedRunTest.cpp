@@ -97,14 +97,14 @@ class BatchedRun : public test::RunFixture {
     if (!std::filesystem::exists(in)) test::writeFile(in, input());
     PrepContext runContext{[this] { return home / "docs"; }};
     runContext.dispatcher = &dispatcher;
-    runContext.runThreads = threads;
-    runContext.now = [] { return std::chrono::system_clock::time_point(std::chrono::hours(24 * 365 * 50)); };
+    runContext.request.runThreads = threads;
+    runContext.request.now = [] { return std::chrono::system_clock::time_point(std::chrono::hours(24 * 365 * 50)); };
     InputFileRecord file;
     file.filePath = in.string();
     file.fileName = "big.csv";
     file.operations = pipeline;
     runContext.inputFilesArray.push_back(file);
-    prepFiles(runContext, RunDictionary{true, (home / "out").string()});
+    prepFiles(runContext, RunDictionary{.write = true, .outputURL = (home / "out").string()});
     dispatcher.runAll();
     const std::filesystem::path out = home / "out" / pipeline.back().textValue(K::Arg4);
     RunResult result{std::filesystem::exists(out) ? test::readFile(out) : std::string(), {},

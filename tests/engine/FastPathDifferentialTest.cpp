@@ -501,16 +501,16 @@ std::vector<Shape> shapes() {
 // Run with the widest vector loops this machine has, and with the 16-byte ones.
 class JobRunDifferential : public testing::BothWidths<RunFixture> {};
 
+// Each file is run on one thread and in batches (however small it is): both runs must match
+// the plain rules, and log the same entries.
 TEST_P(JobRunDifferential, OutputLogAndCountersMatchThePlainRules) {
   std::mt19937 rng(23);
+  context.request.batchedFileBytes = 0;
   for (const Shape& shape : shapes()) {
     for (int file = 0; file < 3; ++file) {
       SCOPED_TRACE(std::string(shape.name) + " file " + std::to_string(file));
-      const std::string bytes = randomFile(rng);
       context.inputFilesArray.clear();
-      context.prepLog.clear();
-      addInput("in.txt", bytes, shape.pipeline);
-      runJob();
+      addInput("in.txt", randomFile(rng), shape.pipeline);
 
       // The plain run: the reader's lines, then the rules of the shape, then the writer's
       // counting (every output line and every separator encoded on its own).
@@ -540,17 +540,29 @@ TEST_P(JobRunDifferential, OutputLogAndCountersMatchThePlainRules) {
       }
       ::close(fd);
 
-      EXPECT_EQ(output("out.txt"), expected);
-      const std::vector<std::string> log = logTexts();
-      for (const std::string& entry : {"Bytes read: " + std::to_string(read.bytesRead),
-                                       "Characters decoded: " + std::to_string(read.charactersDecoded),
-                                       "Lines read: " + std::to_string(read.linesRead),
-                                       "Maximum length lines read: " + std::to_string(read.maxLengthLinesRead),
-                                       "Bytes written: " + std::to_string(expected.size()),
-                                       "Characters encoded: " + std::to_string(characters),
-                                       "Lines written: " + std::to_string(written),
-                                       "Lines skipped: " + std::to_string(skipped)}) {
-        EXPECT_NE(std::find(log.begin(), log.end(), entry), log.end()) << entry;
+      std::vector<std::string> logOnOneThread;
+      for (const std::size_t threads : {1, 4}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        context.request.runThreads = threads;
+        context.prepLog.clear();
+        runJob();
+        EXPECT_EQ(output("out.txt"), expected);
+        const std::vector<std::string> log = logTexts();
+        for (const std::string& entry : {"Bytes read: " + std::to_string(read.bytesRead),
+                                         "Characters decoded: " + std::to_string(read.charactersDecoded),
+                                         "Lines read: " + std::to_string(read.linesRead),
+                                         "Maximum length lines read: " + std::to_string(read.maxLengthLinesRead),
+                                         "Bytes written: " + std::to_string(expected.size()),
+                                         "Characters encoded: " + std::to_string(characters),
+                                         "Lines written: " + std::to_string(written),
+                                         "Lines skipped: " + std::to_string(skipped)}) {
+          EXPECT_NE(std::find(log.begin(), log.end(), entry), log.end()) << entry;
+        }
+        // Between "Job started" and "Job ended", whose times may differ.
+        ASSERT_GE(log.size(), 2u);
+        const std::vector<std::string> entries(log.begin() + 1, log.end() - 1);
+        if (threads == 1) logOnOneThread = entries;
+        EXPECT_EQ(entries, logOnOneThread);
       }
     }
   }

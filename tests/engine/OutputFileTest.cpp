@@ -38,7 +38,7 @@ class OutputFiles : public test::RunFixture {
   std::vector<std::string> errors() const {
     std::vector<std::string> texts;
     for (const LogEntry& entry : context.prepLog.entries()) {
-      if (entry.level == logLevel::Error) texts.push_back(entry.text);
+      if (entry.level == LogLevel::Error) texts.push_back(entry.text);
     }
     return texts;
   }

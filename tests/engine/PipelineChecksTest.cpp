@@ -86,8 +86,8 @@ TEST_F(PipelineChecks, TheMostColumnsAreWritten) {
 TEST_F(PipelineChecks, APreviewOfARefusedPipelineIsEmpty) {
   addInput("a.txt", "a,b", columns(op::SetInitialNumberOfColumns, kHuge));
   runPreview(0);
-  EXPECT_TRUE(context.previewOutputRows.empty());
-  EXPECT_TRUE(context.previewOutputString.empty());
+  EXPECT_TRUE(context.preview.previewOutputRows.empty());
+  EXPECT_TRUE(context.preview.previewOutputString.empty());
   EXPECT_TRUE(logHas("Set Initial Number of Columns asks for 9223372036854775807 columns; the most is 16384."));
 }
 

@@ -69,8 +69,6 @@ class JobRun : public test::RunFixture {};
 
 TEST_F(JobRun, FramesTheLogAndWritesItToLastLog) {
   addInput("a.txt", "x\ny", lines({record(op::SkipLine, {{K::IntArg2, 1}, {K::Arg1, "y"}})}));
-  bool updated = false;
-  context.updateUIAfterPrep = [&] { updated = true; };
   context.runningJob = true;
   runJob();
   const std::vector<std::string> texts = logTexts();
@@ -88,7 +86,8 @@ TEST_F(JobRun, FramesTheLogAndWritesItToLastLog) {
   std::string expectedFile;
   for (const std::string& t : texts) expectedFile += t + "\n";
   EXPECT_EQ(test::readFile(home / "docs/Log/LastLog.txt"), expectedFile);
-  EXPECT_TRUE(updated);
+  EXPECT_EQ(observer.uiUpdates, 1);
+  EXPECT_EQ(observer.progressHidden, 1);
   EXPECT_FALSE(context.runningJob);
   EXPECT_EQ(context.outputFileURLsArray, (std::vector<std::string>{(home / "out/out.txt").string()}));
 }

@@ -26,19 +26,17 @@ class PreviewRun : public test::RunFixture {
 
 TEST_F(PreviewRun, ShowsTenLinesReadAndTheKeptOnes) {
   addInput("a.csv", numberedLines(25), csv({record(op::SkipLine, {{K::IntArg2, 2}, {K::Arg1, "2"}})}));
-  bool refreshed = false;
-  context.updatePreviewPanel = [&] { refreshed = true; };
   runPreview(0);
-  EXPECT_EQ(context.linesInCurrentFile, 10);
-  ASSERT_EQ(context.previewInputRows.size(), 10u);
-  EXPECT_EQ(context.previewInputRows[1], (std::vector<std::string>{"l2", "v2"}));
-  ASSERT_EQ(context.previewOutputRows.size(), 9u);
-  EXPECT_EQ(context.previewOutputRows[1], (std::vector<std::string>{"l3", "v3"}));
-  EXPECT_EQ(context.previewInputString, numberedLines(25));
-  EXPECT_EQ(context.previewInputLineSeparator, "\n");
-  EXPECT_TRUE(context.previewOutputString.starts_with("l1;v1|l3;v3|"));
-  EXPECT_TRUE(context.previewOutputString.ends_with("|l10;v10"));
-  EXPECT_TRUE(refreshed);
+  EXPECT_EQ(context.preview.linesInCurrentFile, 10);
+  ASSERT_EQ(context.preview.previewInputRows.size(), 10u);
+  EXPECT_EQ(context.preview.previewInputRows[1], (std::vector<std::string>{"l2", "v2"}));
+  ASSERT_EQ(context.preview.previewOutputRows.size(), 9u);
+  EXPECT_EQ(context.preview.previewOutputRows[1], (std::vector<std::string>{"l3", "v3"}));
+  EXPECT_EQ(context.preview.previewInputString, numberedLines(25));
+  EXPECT_EQ(context.preview.previewInputLineSeparator, "\n");
+  EXPECT_TRUE(context.preview.previewOutputString.starts_with("l1;v1|l3;v3|"));
+  EXPECT_TRUE(context.preview.previewOutputString.ends_with("|l10;v10"));
+  EXPECT_EQ(observer.previewUpdates, 1);
   EXPECT_TRUE(context.prepLog.entries().empty());  // no frame, no counters
   EXPECT_TRUE(std::filesystem::is_empty(home / "out"));
 }
@@ -46,8 +44,8 @@ TEST_F(PreviewRun, ShowsTenLinesReadAndTheKeptOnes) {
 TEST_F(PreviewRun, JoinsGroupsInTheTextButNotInTheRows) {
   addInput("a.csv", numberedLines(25), csv({record(op::JoinLines, {{K::IntArg1, 3}, {K::Arg1, "+"}})}, 2));
   runPreview(0);
-  EXPECT_EQ(context.previewOutputString, "|l1;v1+l2;v2+l3;v3|l4;v4+l5;v5+l6;v6|l7;v7+l8;v8+l9;v9|l10;v10");
-  EXPECT_EQ(context.previewOutputRows.size(), 10u);
+  EXPECT_EQ(context.preview.previewOutputString, "|l1;v1+l2;v2+l3;v3|l4;v4+l5;v5+l6;v6|l7;v7+l8;v8+l9;v9|l10;v10");
+  EXPECT_EQ(context.preview.previewOutputRows.size(), 10u);
 }
 
 TEST_F(PreviewRun, MatchesTheStartOfAJobRun) {
@@ -56,20 +54,20 @@ TEST_F(PreviewRun, MatchesTheStartOfAJobRun) {
   addInput("a.csv", numberedLines(10), pipeline);
   runPreview(0);
   runJob();
-  EXPECT_EQ(context.previewOutputString, output("out.txt"));
+  EXPECT_EQ(context.preview.previewOutputString, output("out.txt"));
 }
 
 TEST_F(PreviewRun, WithoutOneSelectedFileEverythingStaysEmpty) {
   addInput("a.csv", numberedLines(3), csv({}));
   addInput("b.csv", numberedLines(3), csv({}));
-  context.previewOutputString = "old";
-  context.previewInputRows = {{"old"}};
+  context.preview.previewOutputString = "old";
+  context.preview.previewInputRows = {{"old"}};
   for (const IndexSet& selection : {IndexSet{0, 1}, IndexSet{}, IndexSet{5}}) {
-    context.selectedFileIndexes = selection;
+    context.request.selectedFileIndexes = selection;
     prepFiles(context, RunDictionary{});
-    EXPECT_EQ(context.previewOutputString, "");
-    EXPECT_TRUE(context.previewInputRows.empty());
-    EXPECT_TRUE(context.previewOutputRows.empty());
+    EXPECT_EQ(context.preview.previewOutputString, "");
+    EXPECT_TRUE(context.preview.previewInputRows.empty());
+    EXPECT_TRUE(context.preview.previewOutputRows.empty());
   }
 }
 
@@ -78,7 +76,7 @@ TEST_F(PreviewRun, AFileThatCannotBeOpenedLeavesThePreviewEmptyAndLogsTheError) 
   runPreview(0);
   EXPECT_EQ(logTexts(), (std::vector<std::string>{"Could not open \"" + inPath("missing.csv") +
                                                   "\" for reading [errno 2]"}));
-  EXPECT_TRUE(context.previewInputRows.empty());
+  EXPECT_TRUE(context.preview.previewInputRows.empty());
   EXPECT_TRUE(context.prepLog.atLeastOneError());
 }
 
@@ -86,12 +84,12 @@ TEST_F(PreviewRun, PiecesWithoutLineSplittingExtendTheFirstRowUpToOnePiece) {
   const std::string text = std::string(16384 * 3, 'a') + "tail";
   addInput("long.txt", text, {initialRecord(16, "", ","), finalRecord("out.txt")});
   runPreview(0);
-  EXPECT_EQ(context.linesInCurrentFile, 4);
-  ASSERT_EQ(context.previewInputRows.size(), 1u);
-  EXPECT_EQ(context.previewInputRows[0], (std::vector<std::string>{std::string(16384, 'a')}));
-  EXPECT_EQ(context.previewOutputRows, context.previewInputRows);
-  EXPECT_EQ(context.previewOutputString, text);
-  EXPECT_EQ(context.previewInputString, std::string(16384, 'a'));
+  EXPECT_EQ(context.preview.linesInCurrentFile, 4);
+  ASSERT_EQ(context.preview.previewInputRows.size(), 1u);
+  EXPECT_EQ(context.preview.previewInputRows[0], (std::vector<std::string>{std::string(16384, 'a')}));
+  EXPECT_EQ(context.preview.previewOutputRows, context.preview.previewInputRows);
+  EXPECT_EQ(context.preview.previewOutputString, text);
+  EXPECT_EQ(context.preview.previewInputString, std::string(16384, 'a'));
 }
 
 TEST_F(PreviewRun, RecordsExpectedColumnsFromTheFirstLineTheNewPipelineKeeps) {

@@ -1,5 +1,6 @@
 // A job-run test bench: a data folder for the log, an input and an output folder, a private
-// temporary folder, and a context whose dispatcher queues posted work on the test's thread.
+// temporary folder, and a context whose dispatcher queues posted work on the test's thread
+// and whose observer counts what the runs report.
 #pragma once
 
 #include <cstdlib>
@@ -21,6 +22,19 @@ using testing::initialRecord;
 using testing::pipeline;
 using testing::record;
 
+/// Counts what a run reports to its owner.
+struct CountingObserver : PrepObserver {
+  void updateUIAfterPrep() override { ++uiUpdates; }
+  void hideProgressIndicator() override { ++progressHidden; }
+  void updatePreviewPanel() override { ++previewUpdates; }
+  void showProgress(std::int64_t, std::int64_t) override { ++progressReports; }
+
+  int uiUpdates = 0;
+  int progressHidden = 0;
+  int previewUpdates = 0;
+  int progressReports = 0;
+};
+
 class RunFixture : public ::testing::Test {
  protected:
   RunFixture() {
@@ -30,6 +44,7 @@ class RunFixture : public ::testing::Test {
     std::filesystem::create_directories(home / "tmp");
     ::setenv("TMPDIR", (home / "tmp").c_str(), 1);
     context.dispatcher = &dispatcher;
+    context.observer = &observer;
   }
   ~RunFixture() override { ::unsetenv("TMPDIR"); }
 
@@ -44,11 +59,11 @@ class RunFixture : public ::testing::Test {
 
   void runJob() { runJob((home / "out").string()); }
   void runJob(const std::string& outputFolder) {
-    prepFiles(context, RunDictionary{true, outputFolder});
+    prepFiles(context, RunDictionary{.write = true, .outputURL = outputFolder});
     dispatcher.runAll();
   }
   void runPreview(std::uint64_t index) {
-    context.selectedFileIndexes = IndexSet{index};
+    context.request.selectedFileIndexes = IndexSet{index};
     prepFiles(context, RunDictionary{});
   }
 
@@ -78,6 +93,7 @@ class RunFixture : public ::testing::Test {
 
   TempFolder home;
   QueueDispatcher dispatcher;
+  CountingObserver observer;
   PrepContext context{[this] { return home / "docs"; }};
 };
 

@@ -23,15 +23,13 @@ TEST_F(StopJob, TheFileBeingReadFinishesAndTheNextIsNotOpened) {
   for (const char* name : {"1.txt", "2.txt", "3.txt"}) {
     addInput(name, lines, {initialRecord(1, "\n"), finalRecord(std::string("out-") + name)});
   }
-  int progressReports = 0;
-  context.showProgress = [&](std::int64_t, std::int64_t) { ++progressReports; };
 
-  std::thread run = startJobRunThread(context, RunDictionary{true, (home / "out").string()});
+  std::thread run = startJobRunThread(context, RunDictionary{.write = true, .outputURL = (home / "out").string()});
   // The run records the columns of each file's first kept line on this thread: once the
   // second file's arrive, that file is being read.
   const bool ended = owner.runUntil(
       [&] {
-        if (context.inputFilesArray[1].expectedColumnsInLine) context.stopJob = true;
+        if (context.inputFilesArray[1].expectedColumnsInLine) context.stopJob.request();
         context.inputFilesArray[2].fileType = 1;  // an edit made during the run
         return !context.runningJob.load();
       },
@@ -48,7 +46,7 @@ TEST_F(StopJob, TheFileBeingReadFinishesAndTheNextIsNotOpened) {
   EXPECT_EQ(texts[texts.size() - 2], "Job stopped by user");
   EXPECT_FALSE(context.inputFilesArray[2].expectedColumnsInLine);
   EXPECT_EQ(context.inputFilesArray[2].fileType, 1);
-  EXPECT_GT(progressReports, 0);
+  EXPECT_GT(observer.progressReports, 0);
   EXPECT_TRUE(temporaryFolderEmpty());
 }
 

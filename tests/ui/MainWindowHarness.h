@@ -48,7 +48,7 @@ class MainWindowHarness {
     window.show();
   }
   ~MainWindowHarness() {
-    controller.context().stopJob.store(true);
+    controller.context().stopJob.request();
     runEventsUntil([this] { return !controller.context().runningJob.load(); });
     QCoreApplication::processEvents();
   }

@@ -1,0 +1,171 @@
+// The file loop of a job run, its frame in the log, and the move of each file's output into
+// the output folder.
+#include "engine/JobRun.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include <unicode/datefmt.h>
+
+#include "engine/FileSink.h"
+#include "engine/OutputFile.h"
+#include "engine/RunInput.h"
+#include "model/Localized.h"
+#include "model/RecordKeys.h"
+#include "model/UserDefaults.h"
+
+namespace quarlo {
+
+namespace {
+
+// The most threads worth keeping busy on one file: past that many, the run thread, which
+// cuts the file, and the writing thread are what the others wait for.
+constexpr std::size_t kMostRunThreads = 8;
+
+// The threads a job run keeps busy on a big file: `asked`, or one per core up to the most
+// worth having.
+std::size_t runThreadCount(std::size_t asked) {
+  if (asked > 0) return asked;
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostRunThreads);
+}
+
+// The date and time in the medium styles of the user's locale.
+std::string mediumDateTime(std::chrono::system_clock::time_point when) {
+  std::unique_ptr<icu::DateFormat> format(
+      icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kMedium));
+  if (!format) return {};
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
+  icu::UnicodeString text;
+  format->format(static_cast<UDate>(millis), text);
+  std::string out;
+  text.toUTF8String(out);
+  return out;
+}
+
+// Whether the output folder can be written into; the reason when it cannot.
+std::optional<std::string> folderAccessRefusal(const std::string& path) {
+  struct stat info {};
+  if (path.empty()) return std::string(std::strerror(ENOENT));
+  if (::stat(path.c_str(), &info) != 0) return std::string(std::strerror(errno));
+  if (!S_ISDIR(info.st_mode)) return std::string(std::strerror(ENOTDIR));
+  if (::access(path.c_str(), W_OK | X_OK) != 0) return std::string(std::strerror(errno));
+  return std::nullopt;
+}
+
+}  // namespace
+
+JobRun::JobRun(PrepContext& context, std::string outputFolder)
+    : owner_(context),
+      log_(context.prepLog),
+      stop_(context.stopJob),
+      request_(context.request),
+      outputFolder_(std::move(outputFolder)),
+      progress_(owner_.progressReports()) {}
+
+void JobRun::run() {
+  start();
+  for (std::size_t index = 0; !stop_.requested(); ++index) {
+    std::optional<InputFileRecord> record = owner_.recordAt(index);
+    if (!record) break;
+    processFile(index, *record);
+  }
+  end();
+}
+
+void JobRun::start() {
+  if (const UserDefaults* defaults = request_.userDefaults) {
+    lineValues_.decodeErrorReplacement = defaults->textValue(keys::DecodeErrorReplacement, "?");
+    lineValues_.encodeErrorReplacement = defaults->textValue(keys::EncodeErrorReplacement, "?");
+  }
+  log_.clearAtLeastOneFlags();
+  if (const auto refusal = folderAccessRefusal(outputFolder_)) {
+    log_.performAddToImportLog(LogLevel::Warning, localizedFormat("Could not access scoped folder \"%@\" [%@]",
+                                                                  {outputFolder_, *refusal}));
+    outputFolder_.clear();  // no output file can be opened: nothing goes elsewhere
+  } else {
+    removeStaleTemporaryFiles(outputFolder_, std::chrono::system_clock::now());
+  }
+  progress_.setTotal(owner_.startJob());
+  log_.saveLogToFile(LogFileSave::Truncate);
+  log_.performAddToImportLog(LogLevel::Info, localizedFormat("Job started %@", {mediumDateTime(request_.now())}));
+}
+
+void JobRun::end() {
+  totals_.logTo(log_, CounterEntries::RunTotals);
+  const char* status = stop_.requested()                                     ? "Job stopped by user"
+                       : (log_.atLeastOneError() || log_.atLeastOneWarning()) ? "Job completed with issues"
+                                                                             : "Job completed";
+  log_.performAddToImportLog(LogLevel::Info, localized(status));
+  log_.performAddToImportLog(LogLevel::Info, localizedFormat("Job ended %@", {mediumDateTime(request_.now())}));
+  log_.saveLogToFile(LogFileSave::Append);
+  owner_.updateUIAfterPrep();
+  owner_.endJobRun();
+}
+
+void JobRun::processFile(std::size_t index, const InputFileRecord& record) {
+  const FileSettings settings = FileSettings::fromPipeline(record.operations);
+  RunStatistics statistics;
+  const std::string path = record.filePath.value_or(std::string());
+  if (!stop_.requested()) {
+    containingFailure(path, log_, [&] { readFile(index, path, record, settings, statistics); });
+  }
+  statistics.logTo(log_, CounterEntries::OfFile);
+  totals_ += statistics;
+  progress_.report(ProgressReport::Always);
+}
+
+void JobRun::readFile(std::size_t index, const std::string& path, const InputFileRecord& record,
+                      const FileSettings& settings, RunStatistics& statistics) {
+  RunInput input(path, log_);
+  if (!input.opened()) return;
+  log_.performAddToImportLog(LogLevel::Info, localizedFormat("Processing \"%@\"", {path}));
+  if (!input.workable(record.operations, settings)) return;
+  const std::string& name = settings.outputFileName;
+  std::optional<TemporaryOutputFile> temporary;
+  if (isPlainFileName(name) && !outputFolder_.empty()) {
+    temporary.emplace(outputFolder_);
+    if (temporary->fd() < 0) {
+      log_.performAddToImportLog(LogLevel::Error, localizedFormat("Could not open \"%@\" for writing [errno %d]",
+                                                                  {temporary->path(), temporary->error()}));
+    }
+  }
+  std::string firstPiece;
+  bool readWhole = input.firstRead(settings, lineValues_.decodeErrorReplacement, firstPiece);
+
+  FileSink sink(settings, temporary ? temporary->fd() : -1, temporary ? temporary->path() : std::string(),
+                lineValues_.encodeErrorReplacement, statistics, log_);
+  LineFlow lines(path, record.operations, settings, lineValues_, sink, statistics, progress_, log_,
+                 [this, index, &path](std::vector<ColumnEntry> entries) {
+                   owner_.recordExpectedColumns(index, path, std::move(entries));
+                 });
+  readWhole &= input.readLines(lines, runThreadCount(request_.runThreads), request_.batchedFileBytes);
+  sink.finish();
+
+  if (name.empty()) {
+    log_.performAddToImportLog(LogLevel::Error, localized("Output file must have a file name."));
+  } else if (!isPlainFileName(name)) {
+    log_.performAddToImportLog(LogLevel::Error,
+                               localizedFormat("Output file name \"%@\" must not contain a folder.", {name}));
+  } else if (outputFolder_.empty()) {
+    log_.performAddToImportLog(LogLevel::Error,
+                               localizedFormat("Could not open output file \"%@\" for writing [errno %d]",
+                                               {std::string(), EACCES}));
+  } else if (temporary->fd() >= 0) {
+    // Output of a file not read whole, or not written whole, would take the place of what
+    // the output file holds: it is dropped, and the output file stays as it was.
+    if (!readWhole || sink.failed()) {
+      temporary->discard(log_);
+      return;
+    }
+    const std::string outputPath = outputFolder_ + "/" + name;
+    if (temporary->place(outputPath, settings.writeMode, log_)) owner_.addOutputFileURL(outputPath);
+  }
+}
+
+}  // namespace quarlo

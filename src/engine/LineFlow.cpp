@@ -1,0 +1,170 @@
+// The two parts of a line's flow, and the two ways of running them over a file.
+#include "engine/LineFlow.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/BatchCutter.h"
+#include "engine/JobLog.h"
+#include "engine/LineBatches.h"
+#include "engine/LineSink.h"
+#include "model/Localized.h"
+
+namespace quarlo {
+
+namespace {
+
+// Batches read and not yet written: enough to keep every worker busy, few enough that memory
+// stays small however many threads are asked for.
+constexpr std::size_t kMostPendingBatches = 18;
+
+// Of the threads a batched file keeps busy, the run thread cuts the file and one thread
+// writes; the others apply the operations.
+std::size_t workerCount(std::size_t threads) { return threads > 3 ? threads - 2 : 1; }
+
+// The writing side of a batched file: takes the batches back in order and hands their lines
+// to `order`. False when `order` ended the file (a write failure); on a batch a worker could
+// not finish it sets `failure` to why. Either way it gives up the rest.
+bool takeInOrder(LineBatchWorkers& workers, FileOrder& order, ReadEnd& rawEnd, std::string& failure) {
+  while (std::unique_ptr<LineBatch> batch = workers.takeOldest()) {
+    if (!batch->failure.empty()) {
+      failure = batch->failure;
+      workers.abandon();
+      return true;
+    }
+    const std::span<const std::string> warnings(batch->warnings);
+    for (std::size_t i = 0; i < batch->lineCount(); ++i) {
+      const LineBatch::Outcome& outcome = batch->outcomes[i];
+      const std::size_t warningsStart = i == 0 ? 0 : batch->outcomes[i - 1].warningsEnd;
+      if (!order.take(batch->line(i), batch->reads[i], outcome.line, batch->outputLine(i),
+                      warnings.subspan(warningsStart, outcome.warningsEnd - warningsStart), nullptr)) {
+        workers.abandon();
+        return false;
+      }
+    }
+    if (batch->rawEndsFile) {
+      rawEnd = {batch->rawReadFailure != 0 ? kReadFailed : kReadEndOfFile, batch->endCounters, batch->rawReadFailure};
+    }
+    workers.recycle(std::move(batch));
+  }
+  return true;
+}
+
+}  // namespace
+
+LineWork::LineWork(const std::vector<OperationRecord>& pipeline, const FileSettings& settings,
+                   ValueReformatter& reformatter, bool encode, const std::string& encodeErrorReplacement)
+    : settings_(settings),
+      encode_(encode),
+      encodeErrorReplacement_(encodeErrorReplacement),
+      lineOperations_(pipeline),
+      columnStage_(pipeline, settings, reformatter,
+                   [this](std::string warning) { warnings_->push_back(std::move(warning)); }) {}
+
+FileOrder::FileOrder(LineSink& sink, bool encodedLines, const ColumnStage& columns, RunStatistics& statistics,
+                     RunProgress& progress, JobLog& log, RecordColumns recordColumns)
+    : sink_(sink),
+      columns_(columns),
+      statistics_(statistics),
+      progress_(progress),
+      log_(log),
+      recordColumns_(std::move(recordColumns)),
+      showsLines_(sink.showsLines()),
+      encoded_(encodedLines) {}
+
+void FileOrder::recordColumns(std::string_view asRead) {
+  columnsRecorded_ = true;
+  recordColumns_(columns_.expectedColumns(asRead));
+}
+
+void FileOrder::logWarning(const std::string& warning) { log_.performAddToImportLog(LogLevel::Warning, warning); }
+
+void FileOrder::endOfFile(const ReadCounters& last) {
+  statistics_.addRead(last);
+  progress_.add(last.bytesRead);
+}
+
+LineFlow::LineFlow(const std::string& path, const std::vector<OperationRecord>& pipeline,
+                   const FileSettings& settings, RunLineValues& values, LineSink& sink, RunStatistics& statistics,
+                   RunProgress& progress, JobLog& log, FileOrder::RecordColumns recordColumns)
+    : path_(path),
+      pipeline_(pipeline),
+      settings_(settings),
+      values_(values),
+      sink_(sink),
+      statistics_(statistics),
+      progress_(progress),
+      log_(log),
+      recordColumns_(std::move(recordColumns)) {}
+
+bool LineFlow::onThisThread(int fd) {
+  LineWork work(pipeline_, settings_, values_.reformatter, false, values_.encodeErrorReplacement);
+  FileOrder order(sink_, false, work.columnStage(), statistics_, progress_, log_, recordColumns_);
+  std::vector<std::string> warnings;
+  work.sendWarningsTo(warnings);
+  std::vector<std::string> fields;
+  std::vector<std::string>* const outputFields = order.showsLines() ? &fields : nullptr;
+  std::string text;
+  text.reserve(FieldsAndLinesParser::kMaxLinePieceUnits * 3);
+  FieldsAndLinesParser reader;
+  std::int64_t lineNumber = 0;
+  const ReadEnd end =
+      readEachLine(reader, fd, settings_, values_.decodeErrorReplacement, &text,
+                   [&](std::string_view line, const ReadCounters& read, std::int32_t) -> std::string* {
+                     warnings.clear();
+                     const bool kept = work.apply(line, ++lineNumber, outputFields);
+                     if (!order.take(line, read, {kept, 0}, work.outputLine(), warnings, outputFields)) return nullptr;
+                     text.clear();
+                     return &text;
+                   });
+  return end.status == kReadLine || ended(end, order);
+}
+
+bool LineFlow::inBatches(int fd, bool seekable, std::size_t threads) {
+  const std::size_t workers = workerCount(threads);
+  LineBatchWorkers batchWorkers(workers, pipeline_, settings_, values_.decodeErrorReplacement,
+                                sink_.wantsEncodedLines(), values_.encodeErrorReplacement, values_.sharedDates,
+                                std::min(2 * workers + 2, kMostPendingBatches));
+  // The workers have stages of their own; this one finds the columns of the first kept line.
+  const ColumnStage columns(pipeline_, settings_, values_.reformatter, warningsTo(log_));
+  FileOrder order(sink_, sink_.wantsEncodedLines(), columns, statistics_, progress_, log_, recordColumns_);
+  bool orderEnded = false;
+  ReadEnd rawEnd;       // how reading ended, when a worker read the end
+  std::string failure;  // why the writing thread or a worker gave up the file
+  std::thread writer([&] {
+    try {
+      orderEnded = !takeInOrder(batchWorkers, order, rawEnd, failure);
+    } catch (const std::exception& e) {
+      failure = e.what();
+      batchWorkers.abandon();
+    }
+  });
+  BatchCutter cutter(fd, settings_, values_.decodeErrorReplacement, batchWorkers);
+  try {
+    cutter.cut(seekable);
+  } catch (...) {
+    batchWorkers.endSubmitting();
+    writer.join();
+    throw;
+  }
+  batchWorkers.endSubmitting();
+  writer.join();
+  if (!failure.empty()) throw std::runtime_error(failure);
+  // A write failure ends the file at the same line as on one thread: what was read past it
+  // is dropped uncounted.
+  if (orderEnded) return true;
+  return ended(cutter.endsInRaw() ? rawEnd : cutter.end(), order);
+}
+
+bool LineFlow::ended(const ReadEnd& end, FileOrder& order) {
+  if (end.status == kReadFailed) {
+    log_.performAddToImportLog(LogLevel::Error,
+                               localizedFormat("Could not read from \"%@\" [errno %d]", {path_, end.error}));
+    return false;
+  }
+  order.endOfFile(end.last);
+  return true;
+}
+
+}  // namespace quarlo

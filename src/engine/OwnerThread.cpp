@@ -1,0 +1,87 @@
+// Calls of a run on the owning thread.
+#include "engine/OwnerThread.h"
+
+#include <sys/stat.h>
+
+#include "model/MainThreadDispatcher.h"
+
+namespace quarlo {
+
+void OwnerThread::onOwner(const std::function<void()>& work) {
+  if (context_.dispatcher) {
+    context_.dispatcher->postAndWait(work);
+  } else {
+    work();
+  }
+}
+
+std::optional<InputFileRecord> OwnerThread::recordAt(std::size_t index) {
+  std::optional<InputFileRecord> record;
+  onOwner([&] {
+    if (index < context_.inputFilesArray.size()) record = context_.inputFilesArray[index];
+  });
+  return record;
+}
+
+void OwnerThread::recordExpectedColumns(std::size_t index, const std::string& path,
+                                        std::vector<ColumnEntry> entries) {
+  onOwner([&] {
+    if (index >= context_.inputFilesArray.size()) return;
+    InputFileRecord& live = context_.inputFilesArray[index];
+    if (live.filePath.value_or(std::string()) != path) return;
+    live.expectedColumnsInLine = std::move(entries);
+  });
+}
+
+std::int64_t OwnerThread::startJob() {
+  std::int64_t bytesTotal = 0;
+  onOwner([&] {
+    context_.outputFileURLsArray.clear();
+    for (const InputFileRecord& record : context_.inputFilesArray) {
+      struct stat info {};
+      if (record.filePath && ::stat(record.filePath->c_str(), &info) == 0) bytesTotal += info.st_size;
+    }
+  });
+  return bytesTotal;
+}
+
+void OwnerThread::addOutputFileURL(const std::string& path) {
+  onOwner([&] { context_.outputFileURLsArray.push_back(path); });
+}
+
+void OwnerThread::updateUIAfterPrep() {
+  onOwner([this] {
+    if (context_.observer) context_.observer->updateUIAfterPrep();
+  });
+}
+
+void OwnerThread::endJobRun() {
+  PrepContext* context = &context_;
+  auto finish = [context] {
+    if (context->observer) context->observer->hideProgressIndicator();
+    context->runningJob.store(false);
+  };
+  if (context_.dispatcher) {
+    context_.dispatcher->post(finish);
+  } else {
+    finish();
+  }
+}
+
+void OwnerThread::updatePreviewPanel() {
+  onOwner([this] {
+    if (context_.observer) context_.observer->updatePreviewPanel();
+  });
+}
+
+RunProgress::Post OwnerThread::progressReports() {
+  if (!context_.observer || !context_.dispatcher) return {};
+  return [context = &context_](std::int64_t done, std::int64_t total, std::function<void()> arrived) {
+    context->dispatcher->post([context, done, total, arrived = std::move(arrived)] {
+      arrived();
+      context->observer->showProgress(done, total);
+    });
+  };
+}
+
+}  // namespace quarlo

@@ -1,0 +1,50 @@
+// The owning thread as a run sees it: the only way a run reaches the owner's input file
+// records, its list of output files and its observer. Every call runs on the owning thread
+// through the context's dispatcher, waited for unless it says otherwise; without a
+// dispatcher (a preview on the owning thread, a test) it runs at once. So a job run on its
+// own thread never touches the owner's state itself, and the observer is never called on the
+// wrong thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/PrepContext.h"
+#include "engine/RunProgress.h"
+
+namespace quarlo {
+
+class OwnerThread {
+ public:
+  explicit OwnerThread(PrepContext& context) : context_(context) {}
+
+  /// A copy of the input file record at `index` as it is now, or nullopt past the list's end.
+  std::optional<InputFileRecord> recordAt(std::size_t index);
+  /// Writes only ExpectedColumnsInLine into the live record at `index`, so that a change the
+  /// user made to the record meanwhile is kept; the record must still be of `path`.
+  void recordExpectedColumns(std::size_t index, const std::string& path, std::vector<ColumnEntry> entries);
+  /// Empties the list of output files of the last job run; returns the total size of the
+  /// input files, for the progress.
+  std::int64_t startJob();
+  /// Adds a file that a job run placed in the output folder.
+  void addOutputFileURL(const std::string& path);
+
+  void updateUIAfterPrep();
+  /// Posts hideProgressIndicator, then clears runningJob there, so an owner that serves its
+  /// dispatcher until runningJob is clear sees the change as posted work. Not waited for.
+  void endJobRun();
+  void updatePreviewPanel();
+  /// Where a job run's progress reports go; none without a dispatcher or an observer.
+  RunProgress::Post progressReports();
+
+ private:
+  // Runs `work` on the owning thread and waits for it.
+  void onOwner(const std::function<void()>& work);
+
+  PrepContext& context_;
+};
+
+}  // namespace quarlo

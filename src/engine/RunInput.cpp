@@ -1,0 +1,81 @@
+// Opening, checking and reading an input file of a run.
+#include "engine/RunInput.h"
+
+#include <cerrno>
+#include <exception>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/JobLog.h"
+#include "engine/PipelineChecks.h"
+#include "model/FieldsAndLinesParser.h"
+#include "model/Localized.h"
+
+namespace quarlo {
+
+RunInput::RunInput(const std::string& path, JobLog& log) : path_(path), log_(log) {
+  // Opening a FIFO waits for a writer unless it is opened without blocking; reads then
+  // block again, as reads of a file do.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd_ < 0) {
+    log_.performAddToImportLog(LogLevel::Error,
+                               localizedFormat("Could not open \"%@\" for reading [errno %d]", {path, errno}));
+    return;
+  }
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+}
+
+RunInput::~RunInput() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool RunInput::workable(const std::vector<OperationRecord>& pipeline, const FileSettings& settings) {
+  if (::lseek(fd_, 0, SEEK_SET) < 0) {
+    log_.performAddToImportLog(LogLevel::Error,
+                               localizedFormat("Could not rewind \"%@\" for reading [errno %d]", {path_, errno}));
+    return false;
+  }
+  if (const std::optional<std::string> problem = pipelineProblem(pipeline, settings)) {
+    log_.performAddToImportLog(LogLevel::Error, *problem);
+    return false;
+  }
+  return true;
+}
+
+bool RunInput::firstRead(const FileSettings& settings, const std::string& decodeErrorReplacement,
+                         std::string& text) {
+  FieldsAndLinesParser reader;
+  ReadCounters ignored;
+  errno = 0;
+  const std::int32_t status = reader.readLineFrom(fd_, settings.decodeEncoding, {}, {}, {}, text, nullptr,
+                                                  decodeErrorReplacement, ignored, nullptr);
+  if (status == kReadFailed || (status == kReadEndOfFile && text.empty())) {
+    log_.performAddToImportLog(LogLevel::Error,
+                               localizedFormat("Could not read from \"%@\" [errno %d]", {path_, errno}));
+  }
+  if (::lseek(fd_, 0, SEEK_SET) < 0) {
+    log_.performAddToImportLog(LogLevel::Error,
+                               localizedFormat("Could not rewind \"%@\" for reading [errno %d]", {path_, errno}));
+    return false;
+  }
+  return status != kReadFailed;
+}
+
+bool RunInput::readLines(LineFlow& lines, std::size_t threads, std::int64_t batchedFileBytes) {
+  struct stat info {};
+  if (threads > 1 && ::fstat(fd_, &info) == 0 && info.st_size >= batchedFileBytes) {
+    return lines.inBatches(fd_, S_ISREG(info.st_mode), threads);
+  }
+  return lines.onThisThread(fd_);
+}
+
+void containingFailure(const std::string& path, JobLog& log, const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const std::exception& e) {
+    log.performAddToImportLog(LogLevel::Error, localizedFormat("Could not process \"%@\" [%@]", {path, e.what()}));
+  }
+}
+
+}  // namespace quarlo
