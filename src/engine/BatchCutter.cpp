@@ -12,8 +12,7 @@
 namespace quarlo {
 
 void BatchCutter::cut(bool seekable) {
-  const bool certain = seekable && hasCertainLines(settings_.decodeEncoding, settings_.quote, settings_.lineSeparator,
-                                                   !settings_.rules.empty());
+  const bool certain = seekable && hasCertainLines(reading_);
   bool inChunks = certain;
   while (inChunks ? cutIntoChunks() : readLineBatches(certain)) inChunks = !inChunks;
 }
@@ -44,7 +43,7 @@ bool BatchCutter::cutIntoChunks() {
       workers_.submit(std::move(batch));
       return false;
     }
-    const CertainLines certain = certainLines(batch->raw(), settings_.quote, settings_.lineSeparator[0],
+    const CertainLines certain = certainLines(batch->raw(), reading_.quote, reading_.lineSeparator[0],
                                               &batch->lineEnds, &batch->lineCharacters);
     if (certain.lines == 0) {
       workers_.recycle(std::move(batch));
@@ -60,18 +59,18 @@ bool BatchCutter::cutIntoChunks() {
 }
 
 bool BatchCutter::readLineBatches(bool backToChunks) {
-  FieldsAndLinesParser reader;
+  LineReader reader(reading_, fd_);
   // Lines are read straight into the batch, with room for a whole line piece past its size.
   const auto emptyBatch = [this] {
     std::unique_ptr<LineBatch> batch = workers_.emptyBatch();
     batch->firstLineNumber = linesTaken_ + 1;
-    batch->text.reserve(kBatchBytes + FieldsAndLinesParser::kMaxLinePieceUnits * 3);
+    batch->text.reserve(kBatchBytes + LineReader::kMaxLinePieceUnits * 3);
     return batch;
   };
   std::unique_ptr<LineBatch> batch = emptyBatch();
   bool backInChunks = false;
   const ReadEnd end =
-      readEachLine(reader, fd_, settings_, decodeErrorReplacement_, &batch->text,
+      readEachLine(reader, &batch->text,
                    [&](std::string_view, const ReadCounters& read, std::int32_t status) -> std::string* {
                      batch->endLine(read);
                      ++linesTaken_;

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/FileSettings.h"
 #include "engine/LineFlow.h"
+#include "model/LineReader.h"
 
 namespace quarlo {
 
@@ -22,11 +22,9 @@ inline constexpr std::size_t kBatchBytes = 256 << 10;
 
 class BatchCutter {
  public:
-  /// Cuts `fd`, read with `settings` and `decodeErrorReplacement`, into batches for
-  /// `workers`.
-  BatchCutter(int fd, const FileSettings& settings, const std::string& decodeErrorReplacement,
-              LineBatchWorkers& workers)
-      : fd_(fd), settings_(settings), decodeErrorReplacement_(decodeErrorReplacement), workers_(workers) {}
+  /// Cuts `fd`, whose lines are read with `reading`, into batches for `workers`.
+  BatchCutter(int fd, const LineReadSettings& reading, LineBatchWorkers& workers)
+      : fd_(fd), reading_(reading), workers_(workers) {}
 
   /// Hands the whole file to the workers, until its end or until the taking side gives up;
   /// `seekable` when the file can be read again from a given offset.
@@ -50,8 +48,7 @@ class BatchCutter {
   bool seekTo(std::uint64_t offset);
 
   const int fd_;
-  const FileSettings& settings_;
-  const std::string& decodeErrorReplacement_;
+  const LineReadSettings& reading_;
   LineBatchWorkers& workers_;
   std::int64_t linesTaken_ = 0;  // lines handed to batches so far
   std::uint64_t offset_ = 0;     // where the next of them starts in the file

@@ -32,6 +32,12 @@ struct FileSettings {
   std::int64_t linesPerGroup = runDefaults::linesToJoin;  // Join Lines; below 2 nothing is joined
   std::string groupJoiner;
 
+  /// How the file's lines are read, with `decodeErrorReplacement` in place of bytes that
+  /// cannot be decoded: the settings a LineReader of the file is made with.
+  LineReadSettings lineReading(std::string decodeErrorReplacement) const {
+    return {decodeEncoding, quote, lineSeparator, columnSeparator, rules, std::move(decodeErrorReplacement)};
+  }
+
   /// The settings of `pipeline`, taking its first record as the initial operation and its
   /// last as the final one by position; with fewer than two records, the defaults above.
   static FileSettings fromPipeline(const std::vector<OperationRecord>& pipeline);

@@ -29,12 +29,12 @@ void LineBatch::clear() {
 }
 
 LineBatchWorkers::LineBatchWorkers(std::size_t threads, const std::vector<OperationRecord>& pipeline,
-                                   const FileSettings& settings, std::string decodeErrorReplacement, bool encode,
+                                   const FileSettings& settings, LineReadSettings reading, bool encode,
                                    std::string encodeErrorReplacement, SharedDateValues& dates,
                                    std::size_t mostPending)
     : pipeline_(pipeline),
       settings_(settings),
-      decodeErrorReplacement_(std::move(decodeErrorReplacement)),
+      reading_(std::move(reading)),
       encode_(encode),
       encodeErrorReplacement_(std::move(encodeErrorReplacement)),
       dates_(dates),
@@ -115,12 +115,11 @@ void LineBatchWorkers::abandon() {
 
 void LineBatchWorkers::readRaw(LineBatch& batch) const {
   // A fresh reader: the bytes start where the file's one reader would be fresh too.
-  auto reader = std::make_unique<FieldsAndLinesParser>();
-  reader->readFromMemory(batch.raw(), batch.rawReadFailure);
-  batch.text.reserve(batch.rawLength + FieldsAndLinesParser::kMaxLinePieceUnits * 3);
+  LineReader reader(reading_, batch.raw(), batch.rawReadFailure);
+  batch.text.reserve(batch.rawLength + LineReader::kMaxLinePieceUnits * 3);
   // A read that fails is at the end of the bytes: the read after them failed, which the
   // batch tells already.
-  const ReadEnd end = readEachLine(*reader, -1, settings_, decodeErrorReplacement_, &batch.text,
+  const ReadEnd end = readEachLine(reader, &batch.text,
                                    [&batch](std::string_view, const ReadCounters& read, std::int32_t) {
                                      batch.endLine(read);
                                      return &batch.text;

@@ -24,7 +24,7 @@
 
 #include "engine/FileSettings.h"
 #include "engine/LineFlow.h"
-#include "model/FieldsAndLinesParser.h"
+#include "model/LineReader.h"
 #include "model/OperationRecord.h"
 
 namespace quarlo {
@@ -90,12 +90,13 @@ struct LineBatch {
 /// them and the thread that takes them back, oldest first.
 class LineBatchWorkers {
  public:
-  /// Starts `threads` workers for a file with `pipeline`, read with `settings` and
-  /// `decodeErrorReplacement`. With `encode` the workers encode each output line in the
-  /// settings' output encoding, with `encodeErrorReplacement`, as the file sink would. Their reformatters share `dates`. At
-  /// most `mostPending` batches are submitted and not yet taken.
+  /// Starts `threads` workers for a file with `pipeline` and `settings`, whose lines are read
+  /// with `reading`. With `encode` the workers encode each output line in the settings'
+  /// output encoding, with `encodeErrorReplacement`, as the file sink would. Their
+  /// reformatters share `dates`. At most `mostPending` batches are submitted and not yet
+  /// taken.
   LineBatchWorkers(std::size_t threads, const std::vector<OperationRecord>& pipeline, const FileSettings& settings,
-                   std::string decodeErrorReplacement, bool encode, std::string encodeErrorReplacement,
+                   LineReadSettings reading, bool encode, std::string encodeErrorReplacement,
                    SharedDateValues& dates, std::size_t mostPending);
   /// Stops the workers; batches not taken yet are dropped.
   ~LineBatchWorkers();
@@ -135,7 +136,7 @@ class LineBatchWorkers {
 
   const std::vector<OperationRecord>& pipeline_;
   const FileSettings& settings_;
-  const std::string decodeErrorReplacement_;
+  const LineReadSettings reading_;
   const bool encode_;
   const std::string encodeErrorReplacement_;
   SharedDateValues& dates_;

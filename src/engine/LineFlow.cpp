@@ -106,11 +106,11 @@ bool LineFlow::onThisThread(int fd) {
   std::vector<std::string> fields;
   std::vector<std::string>* const outputFields = order.showsLines() ? &fields : nullptr;
   std::string text;
-  text.reserve(FieldsAndLinesParser::kMaxLinePieceUnits * 3);
-  FieldsAndLinesParser reader;
+  text.reserve(LineReader::kMaxLinePieceUnits * 3);
+  LineReader reader(settings_.lineReading(values_.decodeErrorReplacement), fd);
   std::int64_t lineNumber = 0;
   const ReadEnd end =
-      readEachLine(reader, fd, settings_, values_.decodeErrorReplacement, &text,
+      readEachLine(reader, &text,
                    [&](std::string_view line, const ReadCounters& read, std::int32_t) -> std::string* {
                      warnings.clear();
                      const bool kept = work.apply(line, ++lineNumber, outputFields);
@@ -123,8 +123,8 @@ bool LineFlow::onThisThread(int fd) {
 
 bool LineFlow::inBatches(int fd, bool seekable, std::size_t threads) {
   const std::size_t workers = workerCount(threads);
-  LineBatchWorkers batchWorkers(workers, pipeline_, settings_, values_.decodeErrorReplacement,
-                                sink_.wantsEncodedLines(), values_.encodeErrorReplacement, values_.sharedDates,
+  const LineReadSettings reading = settings_.lineReading(values_.decodeErrorReplacement);
+  LineBatchWorkers batchWorkers(workers, pipeline_, settings_, reading, sink_.wantsEncodedLines(), values_.encodeErrorReplacement, values_.sharedDates,
                                 std::min(2 * workers + 2, kMostPendingBatches));
   // The workers have stages of their own; this one finds the columns of the first kept line.
   const ColumnStage columns(pipeline_, settings_, values_.reformatter, warningsTo(log_));
@@ -140,7 +140,7 @@ bool LineFlow::inBatches(int fd, bool seekable, std::size_t threads) {
       batchWorkers.abandon();
     }
   });
-  BatchCutter cutter(fd, settings_, values_.decodeErrorReplacement, batchWorkers);
+  BatchCutter cutter(fd, reading, batchWorkers);
   try {
     cutter.cut(seekable);
   } catch (...) {

@@ -30,6 +30,7 @@
 #include "engine/RunStatistics.h"
 #include "engine/ValueReformatter.h"
 #include "model/FieldsAndLinesParser.h"
+#include "model/LineReader.h"
 #include "model/InputFileRecord.h"
 
 namespace quarlo {
@@ -44,20 +45,16 @@ struct ReadEnd {
   int error = 0;
 };
 
-/// The one reading loop: reads the lines from where `reader` stands in `fd` (or in its
-/// memory, with -1) with `settings`, each appended to the text `take` last returned (`*into`
-/// for the first), and hands each to `take(line, counters, status)`. `take` returns where the
-/// next line goes, or null to stop reading.
+/// The one reading loop: reads the lines from where `reader` stands, each appended to the
+/// text `take` last returned (`*into` for the first), and hands each to
+/// `take(line, counters, status)`. `take` returns where the next line goes, or null to stop
+/// reading.
 template <typename TakeLine>
-ReadEnd readEachLine(FieldsAndLinesParser& reader, int fd, const FileSettings& settings,
-                     const std::string& decodeErrorReplacement, std::string* into, TakeLine&& take) {
+ReadEnd readEachLine(LineReader& reader, std::string* into, TakeLine&& take) {
   for (;;) {
     const std::size_t start = into->size();
     ReadCounters counters;
-    const std::int32_t status =
-        reader.readLineFrom(fd, settings.decodeEncoding, settings.quote, settings.lineSeparator,
-                            settings.columnSeparator, *into, &settings.rules, decodeErrorReplacement, counters,
-                            nullptr);
+    const std::int32_t status = reader.read(*into, counters);
     if (status == kReadFailed) return {status, {}, errno};
     if (status == kReadEndOfFile && into->size() == start) return {status, counters, 0};
     into = take(std::string_view(*into).substr(start), counters, status);

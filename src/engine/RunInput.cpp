@@ -9,7 +9,7 @@
 
 #include "engine/JobLog.h"
 #include "engine/PipelineChecks.h"
-#include "model/FieldsAndLinesParser.h"
+#include "model/LineReader.h"
 #include "model/Localized.h"
 
 namespace quarlo {
@@ -45,11 +45,11 @@ bool RunInput::workable(const std::vector<OperationRecord>& pipeline, const File
 
 bool RunInput::firstRead(const FileSettings& settings, const std::string& decodeErrorReplacement,
                          std::string& text) {
-  FieldsAndLinesParser reader;
+  // Decoded only: no line separator, quote or rule, so it is one piece of the file.
+  LineReader reader({.encoding = settings.decodeEncoding, .decodeErrorReplacement = decodeErrorReplacement}, fd_);
   ReadCounters ignored;
   errno = 0;
-  const std::int32_t status = reader.readLineFrom(fd_, settings.decodeEncoding, {}, {}, {}, text, nullptr,
-                                                  decodeErrorReplacement, ignored, nullptr);
+  const std::int32_t status = reader.read(text, ignored);
   if (status == kReadFailed || (status == kReadEndOfFile && text.empty())) {
     log_.performAddToImportLog(LogLevel::Error,
                                localizedFormat("Could not read from \"%@\" [errno %d]", {path_, errno}));

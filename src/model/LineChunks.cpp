@@ -13,14 +13,11 @@
 namespace quarlo {
 
 bool hasCertainLines(const LineReadSettings& settings) {
-  return hasCertainLines(settings.encoding, settings.quote, settings.lineSeparator, !settings.rules.empty());
-}
-
-bool hasCertainLines(std::int64_t encoding, std::string_view quote, std::string_view lineSeparator, bool hasRules) {
   const auto ascii = [](std::string_view text) { return text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80; };
+  const std::string_view quote = settings.quote;
   // A NUL quote is left out: the block masks take NUL for "no quote".
-  return encoding == encoding::UTF8 && !hasRules && ascii(lineSeparator) &&
-         (quote.empty() || (ascii(quote) && quote[0] != '\0' && quote != lineSeparator));
+  return settings.encoding == encoding::UTF8 && settings.rules.empty() && ascii(settings.lineSeparator) &&
+         (quote.empty() || (ascii(quote) && quote[0] != '\0' && quote != settings.lineSeparator));
 }
 
 namespace {

@@ -22,8 +22,6 @@ struct CertainLines {
 /// one other ASCII byte but NUL. A reader made with such settings hands out the lines it is
 /// sure of whole, and a run may cut the file into chunks at them.
 bool hasCertainLines(const LineReadSettings& settings);
-/// hasCertainLines for settings given one by one.
-bool hasCertainLines(std::int64_t encoding, std::string_view quote, std::string_view lineSeparator, bool hasRules);
 
 /// The longest prefix of `bytes` that a fresh reader reads as whole lines, each ended by
 /// `separator` outside quotes: all of it well-formed UTF-8 (every byte is then a character of

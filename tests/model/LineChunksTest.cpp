@@ -158,7 +158,6 @@ TEST(CertainLines, AreToldOnlyForPlainSettingsAndAreTheReadersLines) {
         c.encoding, c.quote, c.separator, ",", c.rules ? CharacterReplacementRules{{1, ""}} : CharacterReplacementRules{},
         "?"};
     EXPECT_EQ(hasCertainLines(settings), c.told);
-    EXPECT_EQ(hasCertainLines(c.encoding, c.quote, c.separator, c.rules), c.told);
     if (!c.told) continue;
     std::vector<std::size_t> ends;
     std::vector<std::int64_t> characters;
@@ -175,7 +174,7 @@ TEST(CertainLines, AreToldOnlyForPlainSettingsAndAreTheReadersLines) {
       start = ends[i] + 1;
     }
   }
-  EXPECT_FALSE(hasCertainLines(4, std::string_view("\0", 1), "\n", false));
+  EXPECT_FALSE(hasCertainLines({.encoding = encoding::UTF8, .quote = std::string(1, '\0'), .lineSeparator = "\n"}));
 }
 
 TEST(CertainLines, StopBeforeWhatTheyCannotBeSureOf) {
