@@ -1,6 +1,7 @@
 // What the processor offers beyond the SSE2 that every x86-64 build may assume. A loop that
 // uses more is compiled for it with a target attribute and chosen at run time, so one build
-// runs on every x86-64 machine and uses the widest vectors of the one it runs on.
+// runs on every x86-64 machine and uses the widest vectors of the one it runs on. The tests
+// run both forms through tests/support/BothWidths.h.
 #pragma once
 
 #include <atomic>

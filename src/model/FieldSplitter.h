@@ -1,8 +1,8 @@
 // The field splitter: a line cut into fields at a one-character column separator, walking
 // grapheme clusters, with double-quote handling (its reverse, the add-quotes rule, is in
-// FieldQuoting.h).
-// A separator or quote matches only a whole grapheme cluster equal to it, so one of two or
-// more characters never matches and the line stays one field. Nothing here keeps state.
+// FieldQuoting.h). A separator or quote matches only a whole grapheme cluster equal to it, so
+// one of two or more characters never matches and the line stays one field. Nothing here
+// keeps state. Checked against tests/support/ReferenceSplitter.h.
 #pragma once
 
 #include <string>

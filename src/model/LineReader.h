@@ -8,6 +8,7 @@
 // decided once, when the reader is made, from its settings; a read only follows that choice.
 // Texts are UTF-8 in `std::string`; lengths and limits that users and stored records see are
 // counted in UTF-16 code units, as the rest of the system counts them.
+// Checked against tests/support/ReferenceReader.h.
 #pragma once
 
 #include <cstddef>
