@@ -18,6 +18,7 @@
 #include "engine/DateReading.h"
 #include "engine/DateWriting.h"
 #include "engine/RememberedIsoDates.h"
+#include "engine/RememberingPayoff.h"
 #include "engine/RunDefaults.h"
 #include "model/OperationFlags.h"
 #include "model/ShortCopies.h"
@@ -161,7 +162,8 @@ bool writeThrough(Cache& cache, std::string_view text, std::string& out, Write&&
 // day, for every thread of the run; any other value in this reformatter's table and, while
 // that is not full, in the values shared with the run's other threads. A writer whose table
 // is full meets values that hardly repeat (time stamps): asking the other threads for each
-// would cost more than it saves.
+// would cost more than it saves. Other values are asked for and kept only while that pays
+// (RememberingPayoff.h); the ISO dates, a lookup of a few kilobytes, always are.
 class WrittenValues {
  public:
   WrittenValues(SharedDateValues* shared, std::string format)
@@ -172,17 +174,15 @@ class WrittenValues {
 
   std::optional<KnownValue> find(std::string_view text) {
     if (const std::optional<KnownValue> known = isoDates_.find(text)) return known;
-    if (const std::optional<KnownValue> known = table_.find(text)) return known;
-    if (!sharing()) return std::nullopt;
-    const std::optional<KnownValue> known = shared_->find(text);
-    // What another thread wrote is answered here from then on.
-    if (known) table_.keep(text, known->readable ? std::optional<std::string_view>(known->written) : std::nullopt);
+    if (!payoff_.pays()) return std::nullopt;
+    const std::optional<KnownValue> known = findRemembered(text);
+    payoff_.count(known.has_value());
     return known;
   }
 
   void keep(std::string_view text, const std::optional<std::string_view>& written) {
     isoDates_.keep(text, written);
-    if (RememberedIsoDates::holds(text, written)) return;
+    if (RememberedIsoDates::holds(text, written) || !payoff_.pays()) return;
     if (sharing()) shared_->keep(text, written);
     table_.keep(text, written);
   }
@@ -192,10 +192,20 @@ class WrittenValues {
  private:
   bool sharing() const { return shared_.has_value() && !table_.full(); }
 
+  std::optional<KnownValue> findRemembered(std::string_view text) {
+    if (const std::optional<KnownValue> known = table_.find(text)) return known;
+    if (!sharing()) return std::nullopt;
+    const std::optional<KnownValue> known = shared_->find(text);
+    // What another thread wrote is answered here from then on.
+    if (known) table_.keep(text, known->readable ? std::optional<std::string_view>(known->written) : std::nullopt);
+    return known;
+  }
+
   std::optional<SharedDateValues::OfFormat> shared_;
   std::unique_ptr<RememberedIsoDates> ownIsoDates_;  // when there are no shared values
   RememberedIsoDates& isoDates_;
   RememberedValues table_;
+  RememberingPayoff payoff_;
 };
 
 static_assert(WrittenValueCache<WrittenValues>);
