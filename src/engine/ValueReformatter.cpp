@@ -142,6 +142,20 @@ void assignNumberText(std::string& out, std::string_view value, std::int64_t dig
   out.resize(static_cast<std::size_t>(written.ptr - out.data()));
 }
 
+// `text` in UTF-16. A short text of ASCII only, as the dates of exports are, is its own
+// UTF-16 unit for unit, and is widened here without the converter's checks of every byte;
+// any other goes through the converter, which replaces bad bytes.
+icu::UnicodeString utf16Of(std::string_view text) {
+  constexpr std::size_t kLongestWidened = 64;
+  if (text.size() <= kLongestWidened &&
+      std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    char16_t units[kLongestWidened];
+    std::copy(text.begin(), text.end(), units);
+    return icu::UnicodeString(units, static_cast<std::int32_t>(text.size()));
+  }
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+}
+
 // `out` becomes what `cache` knows `text` was written as, or else what `write()` gives for it
 // (nullopt: it cannot be read), which the cache then keeps. False when the text cannot be
 // read, with `out` left alone. `text` must not lie in `out`.
@@ -297,8 +311,7 @@ struct ValueReformatter::State {
   }
 
   std::optional<DatePoint> read(std::int64_t kind, std::string_view text) {
-    const icu::UnicodeString unicode =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+    const icu::UnicodeString unicode = utf16Of(text);
     switch (kind) {
       case AsTime: return timeFromString(unicode, reader(timeReader));
       case AsDateTime: return dateTimeFromString(unicode, reader(dateTimeReader));
