@@ -18,6 +18,7 @@
 #include "engine/DateReading.h"
 #include "engine/DateWriting.h"
 #include "engine/RememberedIsoDates.h"
+#include "engine/RememberingPayoff.h"
 #include "engine/RunDefaults.h"
 #include "model/OperationFlags.h"
 #include "model/ShortCopies.h"
@@ -141,6 +142,20 @@ void assignNumberText(std::string& out, std::string_view value, std::int64_t dig
   out.resize(static_cast<std::size_t>(written.ptr - out.data()));
 }
 
+// `text` in UTF-16. A short text of ASCII only, as the dates of exports are, is its own
+// UTF-16 unit for unit, and is widened here without the converter's checks of every byte;
+// any other goes through the converter, which replaces bad bytes.
+icu::UnicodeString utf16Of(std::string_view text) {
+  constexpr std::size_t kLongestWidened = 64;
+  if (text.size() <= kLongestWidened &&
+      std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    char16_t units[kLongestWidened];
+    std::copy(text.begin(), text.end(), units);
+    return icu::UnicodeString(units, static_cast<std::int32_t>(text.size()));
+  }
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+}
+
 // `out` becomes what `cache` knows `text` was written as, or else what `write()` gives for it
 // (nullopt: it cannot be read), which the cache then keeps. False when the text cannot be
 // read, with `out` left alone. `text` must not lie in `out`.
@@ -161,7 +176,8 @@ bool writeThrough(Cache& cache, std::string_view text, std::string& out, Write&&
 // day, for every thread of the run; any other value in this reformatter's table and, while
 // that is not full, in the values shared with the run's other threads. A writer whose table
 // is full meets values that hardly repeat (time stamps): asking the other threads for each
-// would cost more than it saves.
+// would cost more than it saves. Other values are asked for and kept only while that pays
+// (RememberingPayoff.h); the ISO dates, a lookup of a few kilobytes, always are.
 class WrittenValues {
  public:
   WrittenValues(SharedDateValues* shared, std::string format)
@@ -172,17 +188,15 @@ class WrittenValues {
 
   std::optional<KnownValue> find(std::string_view text) {
     if (const std::optional<KnownValue> known = isoDates_.find(text)) return known;
-    if (const std::optional<KnownValue> known = table_.find(text)) return known;
-    if (!sharing()) return std::nullopt;
-    const std::optional<KnownValue> known = shared_->find(text);
-    // What another thread wrote is answered here from then on.
-    if (known) table_.keep(text, known->readable ? std::optional<std::string_view>(known->written) : std::nullopt);
+    if (!payoff_.pays()) return std::nullopt;
+    const std::optional<KnownValue> known = findRemembered(text);
+    payoff_.count(known.has_value());
     return known;
   }
 
   void keep(std::string_view text, const std::optional<std::string_view>& written) {
     isoDates_.keep(text, written);
-    if (RememberedIsoDates::holds(text, written)) return;
+    if (RememberedIsoDates::holds(text, written) || !payoff_.pays()) return;
     if (sharing()) shared_->keep(text, written);
     table_.keep(text, written);
   }
@@ -192,10 +206,20 @@ class WrittenValues {
  private:
   bool sharing() const { return shared_.has_value() && !table_.full(); }
 
+  std::optional<KnownValue> findRemembered(std::string_view text) {
+    if (const std::optional<KnownValue> known = table_.find(text)) return known;
+    if (!sharing()) return std::nullopt;
+    const std::optional<KnownValue> known = shared_->find(text);
+    // What another thread wrote is answered here from then on.
+    if (known) table_.keep(text, known->readable ? std::optional<std::string_view>(known->written) : std::nullopt);
+    return known;
+  }
+
   std::optional<SharedDateValues::OfFormat> shared_;
   std::unique_ptr<RememberedIsoDates> ownIsoDates_;  // when there are no shared values
   RememberedIsoDates& isoDates_;
   RememberedValues table_;
+  RememberingPayoff payoff_;
 };
 
 static_assert(WrittenValueCache<WrittenValues>);
@@ -287,8 +311,7 @@ struct ValueReformatter::State {
   }
 
   std::optional<DatePoint> read(std::int64_t kind, std::string_view text) {
-    const icu::UnicodeString unicode =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+    const icu::UnicodeString unicode = utf16Of(text);
     switch (kind) {
       case AsTime: return timeFromString(unicode, reader(timeReader));
       case AsDateTime: return dateTimeFromString(unicode, reader(dateTimeReader));

@@ -2,7 +2,8 @@
 // numbers. One reformatter serves one run: the reading formatters are made once and reused,
 // writing formatters once per distinct output format, and what each writer wrote is
 // remembered (RememberedValues.h, RememberedIsoDates.h, SharedDateValues below) so that a
-// value met again is not read again. Callers see none of that: they ask reformatInto(), and
+// value met again is not read again, for as long as values are met again often enough to pay
+// for it (RememberingPayoff.h). Callers see none of that: they ask reformatInto(), and
 // rememberedDate() first where a column is mostly ISO dates.
 #pragma once
 

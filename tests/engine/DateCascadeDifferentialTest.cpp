@@ -270,7 +270,11 @@ TEST(DateCascadeDifferential, EveryShapeInLocalesOfOtherLiteralsAndDigits) {
       "May 18, 2021, 1:21 AM", "1:21 AM", "01:21", "01:21:37", "1:21:37 PM -0500", "25:00",
       "2021-02-29 10:00:00", "0001-01-01 00:00:00", "12345-01-01 00:00:00", "99-1-1 1:1",
       "\xD9\xA2\xD9\xA0\xD9\xA2\xD9\xA1-\xD9\xA0\xD9\xA5-\xD9\xA1\xD9\xA8 \xD9\xA0\xD9\xA1:\xD9\xA2\xD9\xA1",
-      "2021-05-18 01:21:37\xE2\x80\xAF" "PM", "tomorrow", "2021-05-18 later", "-", "1"};
+      "2021-05-18 01:21:37\xE2\x80\xAF" "PM", "tomorrow", "2021-05-18 later", "-", "1",
+      // ASCII texts are widened to UTF-16 without the converter up to 64 bytes: both sides of
+      // that length, and a bad byte, which only the converter replaces.
+      "2021-05-18" + std::string(46, ' ') + "01:21:37", "2021-05-18" + std::string(47, ' ') + "01:21:37",
+      "2021-05-18 01:21:37\xFF", "2021-05-18\xC3 01:21:37"};
   const UDate moments[] = {test::kMoment2018, 1621300897000.0 /* 2021-05-18 01:21:37 UTC */,
                            1583649000000.0 /* 2020-03-08 02:30 EST */};
   for (const char* locale : {"en_US", "en_GB", "de_DE", "fr_FR", "ja_JP", "ar_EG"}) {

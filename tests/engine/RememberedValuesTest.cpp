@@ -1,11 +1,16 @@
 // The caches of written values on their own: one reformatter's table (kept and unknown texts,
 // results kept beside their text and apart, growth, its bound) and the values the threads of
-// a run share (by output format, the first result kept, the bound over all formats).
+// a run share (by output format, the first result kept, the bound over all formats), and when
+// remembering stops paying.
 #include "engine/RememberedValues.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
+
+#include "engine/RememberingPayoff.h"
 
 #include "engine/ValueReformatter.h"
 
@@ -88,6 +93,43 @@ TEST(SharedDateValues, KeepsAtMostItsBoundOverAllFormats) {
   std::size_t found = 0;
   for (std::size_t i = 0; i < offered; ++i) found += (i % 2 == 0 ? dates : times).find(std::to_string(i)) ? 1 : 0;
   EXPECT_EQ(found, kBound);
+}
+
+// Columns asked of a table as a writer asks it (a text not answered is kept), with the payoff
+// counting: a column of distinct values gives remembering up soon after the first judged
+// window, while columns whose values repeat, even tens of thousands of them in no order, keep
+// it to the end.
+TEST(RememberingPayoff, StopsForDistinctValuesAndNotForRepeatedOnes) {
+  struct Column {
+    const char* name;
+    std::function<std::string(std::size_t)> textAt;
+    bool keepsRemembering;
+  };
+  std::mt19937 random(7);
+  const auto drawn = [&random](std::size_t distinct) {
+    return [&random, distinct](std::size_t) { return "d" + std::to_string(random() % distinct); };
+  };
+  const Column columns[] = {
+      {"distinct time stamps", [](std::size_t i) { return "2021-05-18 " + std::to_string(i); }, false},
+      {"1,000 values in turn", [](std::size_t i) { return std::to_string(i % 1000); }, true},
+      {"50,000 values at random", drawn(50'000), true},
+      {"a million values at random", drawn(1'000'000), false},
+  };
+  constexpr std::size_t kQuestions = 400'000;
+  constexpr std::size_t kLatestStop = RememberingPayoff::kMissesBeforeJudging + 2 * RememberingPayoff::kWindow;
+  for (const Column& column : columns) {
+    RememberedValues table;
+    RememberingPayoff payoff;
+    std::size_t asked = 0;
+    for (; asked < kQuestions && payoff.pays(); ++asked) {
+      const std::string text = column.textAt(asked);
+      const bool answered = table.find(text).has_value();
+      payoff.count(answered);
+      if (!answered) table.keep(text, Written("w"));
+    }
+    EXPECT_EQ(payoff.pays(), column.keepsRemembering) << column.name;
+    if (!column.keepsRemembering) EXPECT_LE(asked, kLatestStop) << column.name;
+  }
 }
 
 }  // namespace

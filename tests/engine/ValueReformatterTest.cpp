@@ -1,6 +1,6 @@
 // Reformat Column on field values: the five kinds with their arguments, trimming and empty
 // values, the warnings with their line numbers, the replacement text, and the remembered
-// results of repeated values.
+// results of repeated values and of distinct ones.
 #include "engine/ValueReformatter.h"
 
 #include <cstdio>
@@ -206,6 +206,39 @@ TEST(ValueReformatter, ManyDistinctValuesAreEachAnsweredWithTheirOwn) {
       ASSERT_EQ(reformatter.reformat(value.iso, reformatRecord(1, 4), 1, warning), value.iso) << value.iso;
       ASSERT_EQ(reformatter.reformat(value.iso, reformatRecord(1, 3), 1, warning), value.written) << value.iso;
       ASSERT_FALSE(warning);
+    }
+  }
+}
+
+// A column of time stamps, each distinct, is long enough for a writer to give up remembering
+// what it wrote, and is then asked for again, by the same reformatter and by another one of
+// the run: every answer, remembered or read anew, must be the value's own, and every
+// unreadable value warned of each time.
+TEST(ValueReformatter, DistinctTimeStampsAreAnsweredAlikeWhetherRememberedOrNot) {
+  SharedDateValues shared;
+  ValueReformatter first(environment("en_US"), &shared);
+  ValueReformatter second(environment("en_US"), &shared);
+  const OperationRecord dateTimes = reformatRecord(3, 4, 4);  // to the minute
+  constexpr int kValues = 30'000;
+  const auto stampOf = [](int i, const char* form) {
+    char text[32];
+    std::snprintf(text, sizeof text, form, i / 3600, i / 60 % 60, i % 60);
+    return std::string(text);
+  };
+  for (ValueReformatter* reformatter : {&first, &first, &second}) {
+    for (int i = 0; i < kValues; ++i) {
+      std::optional<std::string> warning;
+      if (i % 1000 == 999) {
+        const std::string unreadable = "soon " + std::to_string(i);
+        ASSERT_EQ(reformatter->reformat(unreadable, dateTimes, i, warning), unreadable);
+        ASSERT_EQ(warning.value_or(""), "Could not convert \"" + unreadable + "\" into a date time on line " +
+                                            std::to_string(i));
+        continue;
+      }
+      ASSERT_EQ(reformatter->reformat(stampOf(i, "2021-05-18 %02d:%02d:%02d"), dateTimes, i, warning),
+                stampOf(i, "2021-05-18 %02d:%02d"))
+          << i;
+      ASSERT_FALSE(warning) << i;
     }
   }
 }
