@@ -98,11 +98,17 @@ class KilledRun : public ::testing::Test {
       const int null = ::open("/dev/null", O_WRONLY);
       ::dup2(null, 1);
       ::dup2(null, 2);
-      char* const argv[] = {const_cast<char*>(QUARLO_CLI), const_cast<char*>("run"), const_cast<char*>(job.c_str()),
-                            const_cast<char*>("--output"), const_cast<char*>(out.c_str()), nullptr};
       char* const envp[] = {const_cast<char*>(home.c_str()), const_cast<char*>(tmp.c_str()),
                             const_cast<char*>("LC_ALL=C.UTF-8"), nullptr};
-      ::execve(QUARLO_CLI, argv, envp);
+      // A runner built for another processor runs under its emulator, found on this PATH.
+      const std::string runner = QUARLO_CLI_RUNNER;
+      std::vector<char*> argv;
+      if (!runner.empty()) argv.push_back(const_cast<char*>(runner.c_str()));
+      for (const char* arg : {QUARLO_CLI, "run", job.c_str(), "--output", out.c_str()}) {
+        argv.push_back(const_cast<char*>(arg));
+      }
+      argv.push_back(nullptr);
+      ::execvpe(argv[0], argv.data(), envp);
       ::_exit(127);
     }
     return pid;
