@@ -34,7 +34,8 @@ function(quarlo_add_tests name)
   target_compile_definitions(${name}_tests PRIVATE
     QUARLO_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
     QUARLO_SHARED_TESTDATA="${PROJECT_SOURCE_DIR}/../shared/testdata"
-    QUARLO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    QUARLO_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    QUARLO_TESTS_EMULATED=$<BOOL:${CMAKE_CROSSCOMPILING_EMULATOR}>)
   gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "TZ=America/New_York;LC_ALL=en_US.UTF-8")
 endfunction()

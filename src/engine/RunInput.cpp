@@ -46,7 +46,7 @@ bool RunInput::workable(const std::vector<OperationRecord>& pipeline, const File
 bool RunInput::firstRead(const FileSettings& settings, const std::string& decodeErrorReplacement,
                          std::string& text) {
   // Decoded only: no line separator, quote or rule, so it is one piece of the file.
-  LineReader reader({.encoding = settings.decodeEncoding, .decodeErrorReplacement = decodeErrorReplacement}, fd_);
+  LineReader reader({settings.decodeEncoding, {}, {}, {}, {}, decodeErrorReplacement}, fd_);
   ReadCounters ignored;
   errno = 0;
   const std::int32_t status = reader.read(text, ignored);

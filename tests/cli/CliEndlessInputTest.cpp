@@ -25,8 +25,8 @@ using testing::readWholeFile;
 /// Runs quarlo-cli with `arguments` in `folder` (also its QUARLO_HOME), standard error to
 /// folder/err; returns its exit status (124 when `timeout` ended it).
 int runCli(const fs::path& folder, const std::string& arguments) {
-  const std::string command = "cd '" + folder.string() + "' && QUARLO_HOME='" + folder.string() + "' timeout 60 '" +
-                              QUARLO_CLI + "' " + arguments + " 2>err";
+  const std::string command = "cd '" + folder.string() + "' && QUARLO_HOME='" + folder.string() + "' timeout 60 " +
+                              QUARLO_CLI_RUNNER + " '" + QUARLO_CLI + "' " + arguments + " 2>err";
   const int wait = std::system(command.c_str());
   return WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
 }

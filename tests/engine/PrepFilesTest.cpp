@@ -183,6 +183,8 @@ TEST_F(JobRun, RecordsTheFirstKeptLinesColumnsAsReadInTheLiveRecord) {
 TEST_F(JobRun, AFailureWhileAFileIsWorkedOnEndsThatFileOnly) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizers need more address space than the test leaves";
+#elif QUARLO_TESTS_EMULATED
+  GTEST_SKIP() << "under an emulator the address space limit bounds the emulator's own, not the run's";
 #else
   const std::vector<OperationRecord> hungry = {
       initialRecord(17, "\n", ","),

@@ -128,7 +128,9 @@ TEST(RememberingPayoff, StopsForDistinctValuesAndNotForRepeatedOnes) {
       if (!answered) table.keep(text, Written("w"));
     }
     EXPECT_EQ(payoff.pays(), column.keepsRemembering) << column.name;
-    if (!column.keepsRemembering) EXPECT_LE(asked, kLatestStop) << column.name;
+    if (!column.keepsRemembering) {
+      EXPECT_LE(asked, kLatestStop) << column.name;
+    }
   }
 }
 

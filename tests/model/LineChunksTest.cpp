@@ -174,7 +174,7 @@ TEST(CertainLines, AreToldOnlyForPlainSettingsAndAreTheReadersLines) {
       start = ends[i] + 1;
     }
   }
-  EXPECT_FALSE(hasCertainLines({.encoding = encoding::UTF8, .quote = std::string(1, '\0'), .lineSeparator = "\n"}));
+  EXPECT_FALSE(hasCertainLines({encoding::UTF8, std::string(1, '\0'), "\n", ",", {}, "?"}));
 }
 
 TEST(CertainLines, StopBeforeWhatTheyCannotBeSureOf) {
