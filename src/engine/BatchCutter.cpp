@@ -43,15 +43,19 @@ bool BatchCutter::cutIntoChunks() {
       workers_.submit(std::move(batch));
       return false;
     }
-    const CertainLines certain = certainLines(batch->raw(), reading_.quote, reading_.lineSeparator[0],
-                                              &batch->lineEnds, &batch->lineCharacters);
+    // UTF-8 lines are their own bytes, taken from the batch as they are; lines of another
+    // encoding are decoded by a fresh reader on the worker.
+    const bool asTheyAre = reading_.encoding == encoding::UTF8;
+    const CertainLines certain =
+        certainLines(batch->raw(), reading_.quote, reading_.lineSeparator[0], asTheyAre ? &batch->lineEnds : nullptr,
+                     asTheyAre ? &batch->lineCharacters : nullptr, reading_.encoding);
     if (certain.lines == 0) {
       workers_.recycle(std::move(batch));
       return seekTo(offset_);
     }
     carried.assign(batch->raw().substr(certain.bytes));
     batch->rawLength = certain.bytes;
-    batch->linesInRaw = true;
+    batch->linesInRaw = asTheyAre;
     linesTaken_ += certain.lines;
     offset_ += certain.bytes;
     if (!workers_.submit(std::move(batch))) return false;

@@ -1,5 +1,7 @@
 #include "model/LineChunks.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -16,7 +18,7 @@ bool hasCertainLines(const LineReadSettings& settings) {
   const auto ascii = [](std::string_view text) { return text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80; };
   const std::string_view quote = settings.quote;
   // A NUL quote is left out: the block masks take NUL for "no quote".
-  return settings.encoding == encoding::UTF8 && settings.rules.empty() && ascii(settings.lineSeparator) &&
+  return encoding::isKnown(settings.encoding) && settings.rules.empty() && ascii(settings.lineSeparator) &&
          (quote.empty() || (ascii(quote) && quote[0] != '\0' && quote != settings.lineSeparator));
 }
 
@@ -171,6 +173,14 @@ std::size_t wellFormedByBits(const unsigned char* p, std::size_t n) {
   return n;
 }
 
+// How many bytes from `p` come before the first one single-byte `encoding` leaves undefined:
+// its replacement is any text, which may be the quote or end with the separator.
+std::size_t definedPrefix(const unsigned char* p, std::size_t n, std::int64_t encoding) {
+  std::array<bool, 256> defined{};
+  for (int b = 0; b < 256; ++b) defined[b] = encodings::decodeSingleByte(encoding, static_cast<unsigned char>(b)).has_value();
+  return static_cast<std::size_t>(std::find_if(p, p + n, [&](unsigned char b) { return !defined[b]; }) - p);
+}
+
 std::size_t wellFormedPrefix(const unsigned char* p, std::size_t n) {
 #if defined(__x86_64__)
   if (cpu::hasWideBytes()) return wellFormedBy64(p, n);
@@ -184,13 +194,20 @@ std::size_t wellFormedPrefix(const unsigned char* p, std::size_t n) {
 }  // namespace
 
 CertainLines certainLines(std::string_view bytes, std::string_view quote, char separator,
-                          std::vector<std::size_t>* separatorsAt, std::vector<std::int64_t>* charactersOf) {
+                          std::vector<std::size_t>* separatorsAt, std::vector<std::int64_t>* charactersOf,
+                          std::int64_t encoding) {
   CertainLines certain;
   // A reader toggles its in-quotes state at every quote and starts each line outside quotes;
   // a line ends at a separator where the line's quotes are even, so that the parity of all
   // the quotes before it is even too: the line ends are the separators where the parity of
   // the quotes so far is even, found 64 bytes at a time.
-  const std::size_t valid = wellFormedPrefix(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  // In a single-byte encoding every defined byte is one character of one code unit, an ASCII
+  // byte decoded as itself; in UTF-8 every byte of a well-formed sequence is a character of
+  // its own or part of one.
+  const auto* const first = reinterpret_cast<const unsigned char*>(bytes.data());
+  const bool singleByte = encodings::isSingleByte(encoding);
+  const std::size_t valid =
+      singleByte ? definedPrefix(first, bytes.size(), encoding) : wellFormedPrefix(first, bytes.size());
   const char quoteByte = quote.empty() ? '\0' : quote[0];
   std::uint64_t inQuotes = 0;  // all ones when the bytes so far leave the line in quotes
   std::size_t lineStart = 0;
@@ -210,7 +227,8 @@ CertainLines certainLines(std::string_view bytes, std::string_view quote, char s
     const linescan::TwoByteMasks masks = linescan::twoByteMasks(block, separator, quoteByte);
     const std::uint64_t inside = left >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << left) - 1;
     const std::uint64_t quoted = linescan::prefixParity(masks.b & inside) ^ inQuotes;
-    const std::uint64_t continuations = charactersOf != nullptr ? linescan::continuationBits(block) & inside : 0;
+    const std::uint64_t continuations =
+        charactersOf != nullptr && !singleByte ? linescan::continuationBits(block) & inside : 0;
     for (std::uint64_t ends = masks.a & inside & ~quoted; ends != 0; ends &= ends - 1) {
       const auto bit = static_cast<unsigned>(__builtin_ctzll(ends));
       const std::size_t at = pos + bit;

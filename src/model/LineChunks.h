@@ -17,22 +17,24 @@ struct CertainLines {
   std::int64_t lines = 0;
 };
 
-/// Whether certainLines can tell for lines read with these settings: from UTF-8 with no
-/// character rules, ended by a line separator of one ASCII byte, with no quote or a quote of
-/// one other ASCII byte but NUL. A reader made with such settings hands out the lines it is
-/// sure of whole, and a run may cut the file into chunks at them.
+/// Whether certainLines can tell for lines read with these settings: in one of the known
+/// encodings with no character rules, ended by a line separator of one ASCII byte, with no
+/// quote or a quote of one other ASCII byte but NUL. A run may cut the file into chunks at
+/// them, and a UTF-8 reader made with such settings hands out the lines it is sure of whole.
 bool hasCertainLines(const LineReadSettings& settings);
 
 /// The longest prefix of `bytes` that a fresh reader reads as whole lines, each ended by
 /// `separator` outside quotes: all of it well-formed UTF-8 (every byte is then a character of
-/// its own or part of one) and no line as long as a line piece (none is cut). Nothing is
-/// certain past the first ill-formed sequence or the first line that long.
+/// its own or part of one), or in a single-byte `encoding` all of it defined bytes, and no
+/// line as long as a line piece (none is cut). Nothing is certain past the first ill-formed
+/// sequence or undefined byte, or the first line that long.
 /// With `separatorsAt`, the position of each of their separators is appended to it, and with
 /// `charactersOf` what reading each adds to a reader's decoded characters (its code points and
 /// its separator).
 CertainLines certainLines(std::string_view bytes, std::string_view quote, char separator,
                           std::vector<std::size_t>* separatorsAt = nullptr,
-                          std::vector<std::int64_t>* charactersOf = nullptr);
+                          std::vector<std::int64_t>* charactersOf = nullptr,
+                          std::int64_t encoding = encoding::UTF8);
 
 /// What reading one of those lines adds to a reader's counters, from its length without the
 /// separator and its decoded characters.

@@ -3,9 +3,10 @@
 // Results are those of decoding one character at a time (every character through the rules,
 // the quote test and the separator test), but the work is not: runs of bytes that decode to
 // themselves and that no rule, quote or separator can notice are found with a block scanner
-// and appended whole; only the bytes that can change something go through the per-character
-// path. Which of these a reader may take, and the tables they scan with, are chosen once, in
-// the Strategy made with the reader; a read looks at no setting again.
+// and appended whole, and in a single-byte encoding runs of the other bytes are decoded
+// through a table straight to UTF-8; only the bytes that can change something go through the
+// per-character path. Which of these a reader may take, and the tables they scan with, are
+// chosen once, in the Strategy made with the reader; a read looks at no setting again.
 //
 // A length cut (the pending text reached kMaxLinePieceUnits) never splits or duplicates a
 // line separator: before a piece is handed out the reader looks at the characters just past
@@ -95,8 +96,15 @@ struct LineReader::Strategy {
     return false;
   }
 
+  /// A byte 0x80 and up of a single-byte encoding as UTF-8; length 0: the per-character path.
+  struct HighByte {
+    std::uint8_t length = 0;
+    char bytes[3] = {};
+  };
+
   const LineReadSettings settings;
   std::array<char32_t, 256> decodeTable{};  // single-byte encodings: code point or kNoCharacter
+  std::array<HighByte, 256> highBytes{};    // single-byte encodings: those a run may decode itself
   std::array<std::uint8_t, 256> classes{};
   linescan::StopScanner scanner;
   bool bulk = false;            // plain ASCII runs may be copied whole
@@ -157,6 +165,22 @@ LineReader::Strategy::Strategy(LineReadSettings chosen) : settings(std::move(cho
   blockScan = multibyteBulk && settings.rules.empty() && lineSeparator.size() == 1 && quote.size() <= 1 &&
               quote != lineSeparator && cpu::hasPopcount();
   certainScan = blockScan && hasCertainLines(settings);
+
+  // In a single-byte encoding a byte 0x80 and up is one character of the Basic Multilingual
+  // Plane, whose UTF-8 bytes are all 0x80 and up: no class rule selects it, and with an ASCII
+  // quote and a separator ending in ASCII it can neither be the quote nor end a line. Only an
+  // undefined byte (its replacement is any text, with a message) and a character a text rule
+  // selects need the per-character path.
+  if (bulk && settings.encoding != encoding::UTF8 && quoteIsAscii && asciiSeparatorEnd) {
+    for (int b = 0x80; b < 256; ++b) {
+      if (decodeTable[b] == kNoCharacter) continue;
+      std::string encoded;
+      utf8::append(encoded, decodeTable[b]);
+      if (ruleSelects(reinterpret_cast<const unsigned char*>(encoded.data()), encoded.size())) continue;
+      highBytes[b].length = static_cast<std::uint8_t>(encoded.size());
+      std::memcpy(highBytes[b].bytes, encoded.data(), encoded.size());
+    }
+  }
 }
 
 // The bytes of a pass and what a read took from them without handing it out yet: the buffer,
@@ -488,8 +512,9 @@ void LineReader::LineRead::cut() {
 }
 
 // Copies plain bytes (and, for UTF-8, well-formed sequences no rule, quote or separator can
-// notice) straight from the buffer, handling quote and separator bytes inline. Stops at a
-// byte that needs the per-character path, at the end of the buffer, or when a line is done.
+// notice; for a single-byte encoding, the bytes 0x80 and up decoded through the table) from
+// the buffer, handling quote and separator bytes inline. Stops at a byte that needs the
+// per-character path, at the end of the buffer, or when a line is done.
 LineReader::LineRead::Bulk LineReader::LineRead::bulkRun() {
   const unsigned char* const buffer = input_.buffer;
   const unsigned char* const end = buffer + input_.count;
@@ -563,6 +588,23 @@ LineReader::LineRead::Bulk LineReader::LineRead::bulkRun() {
           return Bulk::kReturned;
         }
       }
+      continue;
+    }
+    if (strategy_.highBytes[byte].length != 0) {
+      // A run of such bytes decoded through the table, one code unit each, up to the limit.
+      flush();
+      const unsigned char* const highEnd =
+          p + std::min<std::size_t>(static_cast<std::size_t>(end - p), kMaxLinePieceUnits - units_);
+      while (p < highEnd && strategy_.highBytes[*p].length != 0) {
+        const Strategy::HighByte& high = strategy_.highBytes[*p++];
+        into_.append(high.bytes, high.length);
+      }
+      const auto decoded = p - start;
+      stats_.bytesRead += decoded;
+      stats_.charactersDecoded += decoded;
+      units_ += static_cast<std::size_t>(decoded);
+      input_.index = static_cast<std::uint64_t>(p - buffer);
+      start = p;
       continue;
     }
     if (byte < 0x80 || !strategy_.multibyteBulk) {

@@ -50,11 +50,28 @@ const std::string& input() {
   return text;
 }
 
+// The big input read as Windows CP1252: its UTF-8 bytes are then characters of their own, and
+// the combining mark's 0x81, which that encoding leaves undefined, becomes an accent but for
+// one in five thousand, so that the file is cut at certain lines between the undefined bytes
+// and read line by line past each.
+const std::string& cp1252Input() {
+  static const std::string text = [] {
+    std::string bytes = input();
+    std::size_t undefined = 0;
+    for (char& byte : bytes) {
+      if (byte == '\x81' && ++undefined % 5000 != 0) byte = '\xE9';
+    }
+    return bytes;
+  }();
+  return text;
+}
+
 TEST(BatchedRunInput, IsBigEnoughForSeveralThreads) { EXPECT_GE(input().size(), kBatchedFileBytes); }
 
 struct PipelineCase {
   const char* name;
   std::vector<OperationRecord> pipeline;
+  const std::string& (*input)() = quarlo::input;
 };
 
 OperationRecord csvInitial() { return initialRecord(1 | 16 | 32, "\n", ","); }
@@ -80,6 +97,11 @@ const PipelineCase kCases[] = {
                            {K::Arg1, "3"}, {K::Arg2, "?date?"}}),
       finalRecord("out.csv")}},
     {"no_line_splitting", {initialRecord(0, "\n"), finalRecord("out.txt")}},
+    {"read_as_cp1252_written_as_utf8",
+     {record(op::Initial, {{K::IntArg1, 1 | 16 | 32}, {K::IntArg2, 12}, {K::Arg1, "\n"}, {K::Arg2, ","}}),
+      record(op::ReplaceColumn, {{K::IntArg2, 1}, {K::Arg1, "2"}, {K::Arg2, "[a-z]+"}, {K::Arg3, "<$0>"}}),
+      finalRecord("out.csv")},
+     cp1252Input},
 };
 
 // One job run of `pipeline` over the big input with `threads` run threads.
@@ -92,9 +114,11 @@ struct RunResult {
 class BatchedRun : public test::RunFixture {
  protected:
   // Each run has a context of its own, so that nothing of one run's log is left for the next.
-  RunResult run(const std::vector<OperationRecord>& pipeline, std::size_t threads) {
+  RunResult run(const std::vector<OperationRecord>& pipeline, std::size_t threads,
+                const std::string& (*text)() = input) {
     const std::filesystem::path in = home / "in" / "big.csv";
-    if (!std::filesystem::exists(in)) test::writeFile(in, input());
+    if (text != written_) test::writeFile(in, text());
+    written_ = text;
     PrepContext runContext{[this] { return home / "docs"; }};
     runContext.dispatcher = &dispatcher;
     runContext.request.runThreads = threads;
@@ -117,16 +141,19 @@ class BatchedRun : public test::RunFixture {
     std::filesystem::remove(out);
     return result;
   }
+
+ private:
+  const std::string& (*written_)() = nullptr;  // what the input file holds
 };
 
 TEST_F(BatchedRun, GivesWhatARunOnOneThreadGives) {
   for (const PipelineCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    const RunResult one = run(c.pipeline, 1);
+    const RunResult one = run(c.pipeline, 1, c.input);
     ASSERT_FALSE(one.output.empty());
     for (const std::size_t threads : {2, 5}) {  // one worker, and three
       SCOPED_TRACE(threads);
-      const RunResult several = run(c.pipeline, threads);
+      const RunResult several = run(c.pipeline, threads, c.input);
       EXPECT_TRUE(one.output == several.output) << "the outputs differ";
       EXPECT_EQ(one.log, several.log);
       EXPECT_EQ(one.columns, several.columns);

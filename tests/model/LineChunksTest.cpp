@@ -13,7 +13,9 @@
 
 #include "support/BothWidths.h"
 #include "support/ReferenceReader.h"
+#include "model/Encodings.h"
 #include "model/LineReader.h"
+#include "model/Utf8.h"
 
 namespace quarlo {
 namespace {
@@ -148,7 +150,9 @@ TEST(CertainLines, AreToldOnlyForPlainSettingsAndAreTheReadersLines) {
     bool told;
   } cases[] = {
       {4, "\"", "\n", false, true},   {4, "", "\n", false, true},     {4, "'", ";", false, true},
-      {12, "\"", "\n", false, false}, {4, "\"", "\n", true, false},   {4, "\"", "\r\n", false, false},
+      {12, "\"", "\n", false, true},  {30, "'", ";", false, true},    {1, "", "\n", false, true},
+      {12, "\"", "\n", true, false},  {7, "\"", "\n", false, false},  {4, "\"", "\n", true, false},
+      {4, "\"", "\r\n", false, false},
       {4, "\n", "\n", false, false},  {4, "\xC2\xB6", "\n", false, false}, {4, "\"", "\xC2\xB6", false, false},
   };
   const std::string text = "a,\"b\nc\";x\n'd\ne';y\n\xC3\xA9\t\xF0\x9F\x98\x80;\n;\n\"\"\n\x01'\"\n\"'\nend";
@@ -161,7 +165,8 @@ TEST(CertainLines, AreToldOnlyForPlainSettingsAndAreTheReadersLines) {
     if (!c.told) continue;
     std::vector<std::size_t> ends;
     std::vector<std::int64_t> characters;
-    const CertainLines certain = certainLines(text, settings.quote, settings.lineSeparator[0], &ends, &characters);
+    const CertainLines certain =
+        certainLines(text, settings.quote, settings.lineSeparator[0], &ends, &characters, settings.encoding);
     ASSERT_GE(certain.lines, 3);
     LineReader reader(settings, text);
     std::size_t start = 0;
@@ -169,8 +174,13 @@ TEST(CertainLines, AreToldOnlyForPlainSettingsAndAreTheReadersLines) {
       std::string line;
       ReadCounters counters;
       ASSERT_EQ(reader.read(line, counters), kReadLine) << "line " << i;
-      EXPECT_EQ(line, text.substr(start, ends[i] - start)) << "line " << i;
-      EXPECT_EQ(counters, countersOfCertainLine(line.size(), characters[i])) << "line " << i;
+      std::string decoded;
+      for (const char byte : text.substr(start, ends[i] - start)) {
+        if (c.encoding == encoding::UTF8) decoded += byte;
+        else utf8::append(decoded, *encodings::decodeSingleByte(c.encoding, static_cast<unsigned char>(byte)));
+      }
+      EXPECT_EQ(line, decoded) << "line " << i;
+      EXPECT_EQ(counters, countersOfCertainLine(ends[i] - start, characters[i])) << "line " << i;
       start = ends[i] + 1;
     }
   }
@@ -184,6 +194,7 @@ TEST(CertainLines, StopBeforeWhatTheyCannotBeSureOf) {
     std::string text;
     std::size_t bytes;
     std::int64_t lines;
+    std::int64_t encoding = encoding::UTF8;
   } cases[] = {
       {"a line feed inside quotes", "a,\"b\nc\"\nd\n", 10, 2},
       {"an open quote", "a\n\"b\nc\n", 2, 1},
@@ -191,9 +202,16 @@ TEST(CertainLines, StopBeforeWhatTheyCannotBeSureOf) {
       {"a sequence cut by the end", "a\nb\xE5\x8C", 2, 1},
       {"a line as long as a piece", "a\n" + longLine + "\nb\n", 2, 1},
       {"no line end", "abc", 0, 0},
+      // Any byte 0x80 and up is a character of Mac Roman and of CP1252 but the five it leaves
+      // undefined, whose replacement may be a quote or a line end; none is one of ASCII.
+      {"bytes 0x80 and up in Mac Roman", "a\nb\x81\xFF\nc\n", 8, 3, encoding::MacRoman},
+      {"defined bytes 0x80 and up in CP1252", "a\nb\x80\xFF\x8E\nc\n", 9, 3, encoding::WindowsCP1252},
+      {"an undefined CP1252 byte", "a\nb\x9D\nc\n", 2, 1, encoding::WindowsCP1252},
+      {"a byte 0x80 in ASCII", "a\nb\x80\nc\n", 2, 1, encoding::ASCII},
+      {"a CP1252 line as long as a piece", "a\n" + longLine + "\xE9\nb\n", 2, 1, encoding::WindowsCP1252},
   };
   for (const auto& c : cases) {
-    const CertainLines certain = certainLines(c.text, "\"", '\n');
+    const CertainLines certain = certainLines(c.text, "\"", '\n', nullptr, nullptr, c.encoding);
     EXPECT_EQ(certain.bytes, c.bytes) << c.name;
     EXPECT_EQ(certain.lines, c.lines) << c.name;
   }

@@ -220,7 +220,28 @@ std::vector<PathCase> pathCases() {
   longReplacement.decodeErrorReplacement = "<bad>";
   ReadSetting csv = utf8Setting("\n", "\"");
   csv.columnSeparator = ",";
+  // Mostly ASCII with bytes 0x80-0xFF (undefined ones too) everywhere, at block boundaries
+  // and at the cut, read as Windows CP1252 through quotes, CR LF, rules and the piece limit.
+  ReadSetting cp1252Csv = withEncoding(12, "\r\n");
+  cp1252Csv.quote = "\"";
+  cp1252Csv.columnSeparator = ",";
+  ReadSetting cp1252Rules =
+      withRules({{"\xC3\xA9", "e"}, {"\xE2\x82\xAC", "EUR"}, {"x", "\xC3\xA9"}, {1, ""}}, "\n", ",", "\"");
+  cp1252Rules.encoding = 12;
+  cp1252Rules.decodeErrorReplacement = "\n";
+  std::string highNearLimit;
+  for (std::size_t length : {kLimit - 2, kLimit - 1, kLimit, kLimit + 1, 2 * kLimit - 1}) {
+    for (const char high : {'\xE9', '\x80', '\x81', '\xFF'}) {
+      highNearLimit += std::string(length - 1, 'a') + high + "\r\n";
+      highNearLimit += std::string(length, high) + "\r\n";
+      highNearLimit += std::string(length - 1, high) + "\r" + high + "\n";
+    }
+  }
   return {
+      {"Cp1252MixedQuoted", mixedText(120000, true), cp1252Csv},
+      {"Cp1252MixedRules", mixedText(80000, true), cp1252Rules},
+      {"Cp1252HighNearLimit", highNearLimit, withEncoding(12, "\r\n")},
+      {"MacRomanHighNearLimit", highNearLimit, withEncoding(30, "\r\n")},
       {"MixedLf", mixedText(120000, false), utf8Setting()},
       {"MixedCrLfQuoted", mixedText(120000, false), utf8Setting("\r\n", "\"")},
       {"DamagedQuoted", mixedText(120000, true), csv},
