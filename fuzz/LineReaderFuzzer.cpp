@@ -1,9 +1,9 @@
 // The line reader, both field splitters and the string writer on any bytes:
-//   - reading gives the same lines, counters and messages with the 64-byte scans as with the
-//     16-byte ones;
+//   - reading gives the same lines, counters and messages at every scan width (64, 32 and 16
+//     bytes, as far as the machine goes);
 //   - every line splits into the same fields by findFieldsInLine and findFieldViewsInLine, at
-//     both widths, and as the cluster-by-cluster rules split it; any bytes at all (not only
-//     decoded lines) split alike by both splitters at both widths;
+//     every scan width, and as the cluster-by-cluster rules split it; any bytes at all (not only
+//     decoded lines) split alike by both splitters at every width;
 //   - a line without U+0000 encoded back into the encoding it was read from decodes to itself.
 #include <optional>
 #include <string>
@@ -34,13 +34,20 @@ std::vector<std::string> splitBoth(std::string_view line, const std::string& sep
   return fields;
 }
 
-/// The fields at both widths, which must agree.
-std::vector<std::string> splitAtBothWidths(std::string_view line, const std::string& separator,
+/// The scan widths this machine runs beyond the narrowest.
+constexpr int kWiderWidths[] = {32, 64};
+
+/// The fields at every width, which must agree.
+std::vector<std::string> splitAtEveryWidth(std::string_view line, const std::string& separator,
                                            const std::string& quote) {
-  cpu::wideBytesAllowed = false;
+  cpu::scanWidthCap = 16;
   const std::vector<std::string> narrow = splitBoth(line, separator, quote);
-  cpu::wideBytesAllowed = true;
-  require(splitBoth(line, separator, quote) == narrow, "the splitter's widths disagree", line);
+  for (const int width : kWiderWidths) {
+    if (width > cpu::machineScanWidth()) break;
+    cpu::scanWidthCap = width;
+    require(splitBoth(line, separator, quote) == narrow, "the splitter's widths disagree", line);
+  }
+  cpu::scanWidthCap = 64;
   return narrow;
 }
 
@@ -69,15 +76,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       input.pick(replacements)};
   const std::string_view bytes = input.rest();
 
-  cpu::wideBytesAllowed = false;
+  cpu::scanWidthCap = 16;
   const ReadResult narrow = readAllFromMemory(bytes, s);
-  cpu::wideBytesAllowed = true;
-  const ReadResult wide = readAllFromMemory(bytes, s);
-  require(wide == narrow, "the reader's widths disagree");
+  for (const int width : kWiderWidths) {
+    if (width > cpu::machineScanWidth()) break;
+    cpu::scanWidthCap = width;
+    require(readAllFromMemory(bytes, s) == narrow, "the reader's widths disagree");
+  }
+  cpu::scanWidthCap = 64;
 
   const bool asciiOnlyAdded = !s.decodeErrorReplacement || *s.decodeErrorReplacement != "\uFFFD";
-  for (const auto& [status, line] : wide.calls) {
-    const std::vector<std::string> fields = splitAtBothWidths(line, s.columnSeparator, s.quote);
+  for (const auto& [status, line] : narrow.calls) {
+    const std::vector<std::string> fields = splitAtEveryWidth(line, s.columnSeparator, s.quote);
     require(fields == testing::referenceSplit(line, s.columnSeparator, s.quote),
             "the splitter breaks the cluster rules", line);
 
@@ -94,6 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& call : back.calls) decoded += call.text;
     require(decoded == line, "a line written in its encoding reads back as another", line);
   }
-  splitAtBothWidths(bytes, s.columnSeparator, s.quote);
+  splitAtEveryWidth(bytes, s.columnSeparator, s.quote);
   return 0;
 }

@@ -32,7 +32,7 @@
 #include "model/TextEdits.h"
 #include "model/TextPatterns.h"
 #include "model/Utf8.h"
-#include "support/BothWidths.h"
+#include "support/EveryWidth.h"
 #include "support/ReferenceSplitter.h"
 
 namespace quarlo::test {
@@ -121,7 +121,7 @@ std::string withoutNuls(std::string text) {
 
 // The block scans run 64 bytes at a time where the processor has AVX-512 and 16 at a time
 // otherwise; both are checked where the machine has the wider.
-class FastPathWidths : public testing::BothWidths<> {};
+class FastPathWidths : public testing::EveryWidth<> {};
 
 TEST_P(FastPathWidths, FieldsMatchTheClusterWalk) {
   struct Setting {
@@ -164,7 +164,7 @@ TEST_P(FastPathWidths, ClusterCountsAndUtf8OutputMatchTheClusterWalk) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, FastPathWidths, ::testing::Bool(), testing::widthName);
+INSTANTIATE_TEST_SUITE_P(Widths, FastPathWidths, testing::everyWidth(), testing::widthName);
 
 // Output in an encoding of one byte a character that writes ASCII as itself (ASCII, Windows
 // Latin 1, Mac Roman) copies runs of ASCII whole. Cluster by cluster, a cluster is its code
@@ -499,7 +499,7 @@ std::vector<Shape> shapes() {
 }
 
 // Run with the widest vector loops this machine has, and with the 16-byte ones.
-class JobRunDifferential : public testing::BothWidths<RunFixture> {};
+class JobRunDifferential : public testing::EveryWidth<RunFixture> {};
 
 // Each file is run on one thread and in batches (however small it is): both runs must match
 // the plain rules, and log the same entries.
@@ -568,7 +568,7 @@ TEST_P(JobRunDifferential, OutputLogAndCountersMatchThePlainRules) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, JobRunDifferential, ::testing::Bool(), testing::widthName);
+INSTANTIATE_TEST_SUITE_P(Widths, JobRunDifferential, testing::everyWidth(), testing::widthName);
 
 }  // namespace
 }  // namespace quarlo::test

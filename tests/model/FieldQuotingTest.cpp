@@ -1,7 +1,7 @@
 // The blockwise forms of the add-quotes rule against the plain one: fields whose quotes stand
 // at every position around the word and block edges (8, 16 and 64 bytes), empty fields and
 // fields of quotes only, each field at the very end of its own allocation so that a read past
-// it shows under the address sanitizer; on both widths of the scans.
+// it shows under the address sanitizer; at every width of the scans.
 #include "model/FieldQuoting.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support/BothWidths.h"
+#include "support/EveryWidth.h"
 
 namespace quarlo {
 namespace {
@@ -51,7 +51,7 @@ class TightText {
   std::size_t size_;
 };
 
-class FieldQuotingTest : public testing::BothWidths<> {};
+class FieldQuotingTest : public testing::EveryWidth<> {};
 
 TEST_P(FieldQuotingTest, AQuotedOrCopiedFieldIsWhatThePlainRuleGives) {
   std::string line = "left from before";  // storage reused, as from line to line
@@ -98,7 +98,7 @@ TEST_P(FieldQuotingTest, ALineIsItsFieldsJoinedQuotedWhereMarked) {
   EXPECT_EQ(line, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, FieldQuotingTest, ::testing::Bool(), testing::widthName);
+INSTANTIATE_TEST_SUITE_P(Widths, FieldQuotingTest, testing::everyWidth(), testing::widthName);
 
 }  // namespace
 }  // namespace quarlo

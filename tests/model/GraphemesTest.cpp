@@ -10,7 +10,7 @@
 #include <random>
 #include <set>
 
-#include "support/BothWidths.h"
+#include "support/EveryWidth.h"
 #include "model/Utf8.h"
 
 namespace quarlo {
@@ -90,7 +90,7 @@ TEST(Graphemes, WholeClusterTestAgreesWithIcu) {
 // of letters of every length, so that marks, emoji, CR LF and sequences fall on every position
 // of a block and across two; some texts are longer than the narrow count's 4080-byte rounds.
 // Both widths are checked where the machine has the wider.
-class GraphemeCount : public testing::BothWidths<> {};
+class GraphemeCount : public testing::EveryWidth<> {};
 
 TEST_P(GraphemeCount, AgreesWithIcuOnLongTexts) {
   static const char* const kPlain[] = {"a", "Zo\u00EB", "\u00B1", "\u03BB\u0416", "\u4E2D\u6771",
@@ -111,7 +111,7 @@ TEST_P(GraphemeCount, AgreesWithIcuOnLongTexts) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, GraphemeCount, ::testing::Bool(), testing::widthName);
+INSTANTIATE_TEST_SUITE_P(Widths, GraphemeCount, testing::everyWidth(), testing::widthName);
 
 TEST(Graphemes, SingleClusterTexts) {
   const struct {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/BothWidths.h"
+#include "support/EveryWidth.h"
 #include "support/ReferenceReader.h"
 #include "model/Encodings.h"
 #include "model/LineReader.h"
@@ -73,7 +73,7 @@ Made randomText(std::mt19937& random) {
 
 // The line ends are found, and UTF-8 checked, 64 bytes at a time where the processor has
 // AVX-512 and 16 at a time otherwise: both are checked where the machine has the wider.
-class CertainLinesWidths : public testing::BothWidths<> {};
+class CertainLinesWidths : public testing::EveryWidth<> {};
 
 TEST_P(CertainLinesWidths, EveryCutIsWhereAWholeReadEndsALineAndNoneIsMissed) {
   std::mt19937 random(5);
@@ -137,7 +137,7 @@ TEST_P(CertainLinesWidths, KnowWellFormedUtf8FromEveryOtherByteSequence) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, CertainLinesWidths, ::testing::Bool(), testing::widthName);
+INSTANTIATE_TEST_SUITE_P(Widths, CertainLinesWidths, testing::everyWidth(), testing::widthName);
 
 // Told for plain settings only; and where the settings say yes, the lines certainLines finds
 // are those a reader made with the same settings hands out, one by one from the start.

@@ -8,7 +8,7 @@
 
 #include <random>
 
-#include "support/BothWidths.h"
+#include "support/EveryWidth.h"
 #include "support/LineReaderHarness.h"
 #include "support/ReferenceReader.h"
 #include "model/Encodings.h"
@@ -316,8 +316,8 @@ std::vector<PathCase> madeOnceCases() {
   };
 }
 
-// The certain lines are found with the 64-byte or the 16-byte UTF-8 check: both widths.
-class LineReaderMadeOnce : public testing::BothWidths<> {};
+// The certain lines are found with the UTF-8 check of every scan width.
+class LineReaderMadeOnce : public testing::EveryWidth<> {};
 
 TEST_P(LineReaderMadeOnce, ReadsAsThePerCallReaderAndTheReference) {
   for (const PathCase& c : madeOnceCases()) {
@@ -339,7 +339,7 @@ TEST_P(LineReaderMadeOnce, ReadsAsThePerCallReaderAndTheReference) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, LineReaderMadeOnce, ::testing::Bool(), testing::widthName);
+INSTANTIATE_TEST_SUITE_P(Widths, LineReaderMadeOnce, testing::everyWidth(), testing::widthName);
 
 // ---- Counters, failures, the byte supply. ----
 
