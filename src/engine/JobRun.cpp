@@ -145,7 +145,7 @@ void JobRun::readFile(std::size_t index, const std::string& path, const InputFil
                 lineValues_.encodeErrorReplacement, statistics, log_);
   LineFlow lines(path, record.operations, settings, lineValues_, sink, statistics, progress_, log_,
                  [this, index, &path](std::vector<ColumnEntry> entries) {
-                   owner_.recordExpectedColumns(index, path, std::move(entries));
+                   owner_.recordExpectedColumns(index, path, std::move(entries), OwnerCall::Queued);
                  });
   readWhole &= input.readLines(lines, runThreads_, request_.batchedFileBytes);
   sink.finish();

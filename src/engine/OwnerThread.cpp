@@ -23,6 +23,14 @@ void OwnerThread::laterOnOwner(std::function<void()> work) {
   }
 }
 
+void OwnerThread::onOwner(OwnerCall call, std::function<void()> work) {
+  if (call == OwnerCall::Queued) {
+    laterOnOwner(std::move(work));
+  } else {
+    onOwner(work);
+  }
+}
+
 std::optional<InputFileRecord> OwnerThread::recordAt(std::size_t index) {
   std::optional<InputFileRecord> record;
   onOwner([&] {
@@ -32,8 +40,8 @@ std::optional<InputFileRecord> OwnerThread::recordAt(std::size_t index) {
 }
 
 void OwnerThread::recordExpectedColumns(std::size_t index, const std::string& path,
-                                        std::vector<ColumnEntry> entries) {
-  laterOnOwner([context = &context_, index, path, entries = std::move(entries)]() mutable {
+                                        std::vector<ColumnEntry> entries, OwnerCall call) {
+  onOwner(call, [context = &context_, index, path, entries = std::move(entries)]() mutable {
     if (index >= context->inputFilesArray.size()) return;
     InputFileRecord& live = context->inputFilesArray[index];
     if (live.filePath.value_or(std::string()) != path) return;

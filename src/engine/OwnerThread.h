@@ -18,6 +18,9 @@
 
 namespace quarlo {
 
+/// Whether a call waits until its work has run on the owning thread.
+enum class OwnerCall { Waited, Queued };
+
 class OwnerThread {
  public:
   explicit OwnerThread(PrepContext& context) : context_(context) {}
@@ -25,9 +28,11 @@ class OwnerThread {
   /// A copy of the input file record at `index` as it is now, or nullopt past the list's end.
   std::optional<InputFileRecord> recordAt(std::size_t index);
   /// Writes only ExpectedColumnsInLine into the live record at `index`, so that a change the
-  /// user made to the record meanwhile is kept; the record must still be of `path`. Not
-  /// waited for: the run reads nothing back, and the next record's copy is taken after it.
-  void recordExpectedColumns(std::size_t index, const std::string& path, std::vector<ColumnEntry> entries);
+  /// user made to the record meanwhile is kept; the record must still be of `path`. A job
+  /// run need not wait for it (it reads nothing back, and the next record's copy is taken
+  /// after it); a preview, which reads the record once it ends, must.
+  void recordExpectedColumns(std::size_t index, const std::string& path, std::vector<ColumnEntry> entries,
+                             OwnerCall call);
   /// Empties the list of output files of the last job run; returns the total size of the
   /// input files, for the progress.
   std::int64_t startJob();
@@ -48,6 +53,8 @@ class OwnerThread {
   void onOwner(const std::function<void()>& work);
   // Queues `work` for the owning thread and returns at once; `work` owns what it uses.
   void laterOnOwner(std::function<void()> work);
+  // Either of the two, as `call` says.
+  void onOwner(OwnerCall call, std::function<void()> work);
 
   PrepContext& context_;
 };
