@@ -79,6 +79,9 @@ void JobRun::run() {
 }
 
 void JobRun::start() {
+  // Asked once: each costs kernel calls, and a run of many small files would pay them per file.
+  runThreads_ = runThreadCount(request_.runThreads);
+  newFileMode_ = createdFileMode();
   if (const UserDefaults* defaults = request_.userDefaults) {
     lineValues_.decodeErrorReplacement = defaults->textValue(keys::DecodeErrorReplacement, "?");
     lineValues_.encodeErrorReplacement = defaults->textValue(keys::EncodeErrorReplacement, "?");
@@ -142,9 +145,9 @@ void JobRun::readFile(std::size_t index, const std::string& path, const InputFil
                 lineValues_.encodeErrorReplacement, statistics, log_);
   LineFlow lines(path, record.operations, settings, lineValues_, sink, statistics, progress_, log_,
                  [this, index, &path](std::vector<ColumnEntry> entries) {
-                   owner_.recordExpectedColumns(index, path, std::move(entries));
+                   owner_.recordExpectedColumns(index, path, std::move(entries), OwnerCall::Queued);
                  });
-  readWhole &= input.readLines(lines, runThreadCount(request_.runThreads), request_.batchedFileBytes);
+  readWhole &= input.readLines(lines, runThreads_, request_.batchedFileBytes);
   sink.finish();
 
   if (name.empty()) {
@@ -164,7 +167,7 @@ void JobRun::readFile(std::size_t index, const std::string& path, const InputFil
       return;
     }
     const std::string outputPath = outputFolder_ + "/" + name;
-    if (temporary->place(outputPath, settings.writeMode, log_)) owner_.addOutputFileURL(outputPath);
+    if (temporary->place(outputPath, settings.writeMode, newFileMode_, log_)) owner_.addOutputFileURL(outputPath);
   }
 }
 

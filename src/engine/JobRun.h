@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <sys/types.h>
 #include <string>
 
 #include "engine/LineFlow.h"
@@ -41,6 +42,8 @@ class JobRun {
   const StopFlag& stop_;
   const PrepRequest request_;
   std::string outputFolder_;  // empty when there is none or access to it was refused
+  std::size_t runThreads_ = 1;   // the threads to keep busy on a big file
+  mode_t newFileMode_ = 0644;    // what a new output file's permissions are set to
   RunLineValues lineValues_;
   RunStatistics totals_;
   RunProgress progress_;

@@ -69,16 +69,6 @@ bool syncFile(int fd) {
   return true;
 }
 
-// The permissions a file created with 0644 gets under this process's umask, as the kernel
-// tells it (asking umask() would change it for every thread for a moment); 0644 when unknown.
-mode_t createdFileMode() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(0644 & ~std::stoul(line.substr(6), nullptr, 8));
-  }
-  return 0644;
-}
-
 void logError(JobLog& log, std::string_view format, std::initializer_list<MessageArg> args) {
   log.performAddToImportLog(LogLevel::Error, localizedFormat(format, args));
 }
@@ -99,6 +89,15 @@ bool modifiedBefore(const struct ::stat& info, std::chrono::system_clock::time_p
 }
 
 }  // namespace
+
+// The kernel tells the umask (asking umask() would change it for every thread for a moment).
+mode_t createdFileMode() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(0644 & ~std::stoul(line.substr(6), nullptr, 8));
+  }
+  return 0644;
+}
 
 TemporaryOutputFile::TemporaryOutputFile(const std::string& folder) {
   std::string pattern = folder;
@@ -151,7 +150,7 @@ void TemporaryOutputFile::discard(JobLog& log) {
   close();
 }
 
-bool TemporaryOutputFile::place(const std::string& outputPath, std::int64_t mode, JobLog& log) {
+bool TemporaryOutputFile::place(const std::string& outputPath, std::int64_t mode, mode_t newFileMode, JobLog& log) {
   if (fd_ < 0) return false;
   bool placed = false;
   struct ::stat existing {};
@@ -163,10 +162,10 @@ bool TemporaryOutputFile::place(const std::string& outputPath, std::int64_t mode
       // rename replace it.
       logError(log, "Could not open output file \"%@\" for writing [errno %d]", {outputPath, errno});
     } else {
-      placed = mode == writeMode::Append ? appendTo(outputPath, log) : renameTo(outputPath, &existing, log);
+      placed = mode == writeMode::Append ? appendTo(outputPath, log) : renameTo(outputPath, &existing, newFileMode, log);
     }
   } else if (errno == ENOENT) {
-    placed = renameTo(outputPath, nullptr, log);
+    placed = renameTo(outputPath, nullptr, newFileMode, log);
   } else {
     logError(log, "Could not open output file \"%@\" for writing [errno %d]", {outputPath, errno});
   }
@@ -174,7 +173,8 @@ bool TemporaryOutputFile::place(const std::string& outputPath, std::int64_t mode
   return placed;
 }
 
-bool TemporaryOutputFile::renameTo(const std::string& outputPath, const struct ::stat* existing, JobLog& log) {
+bool TemporaryOutputFile::renameTo(const std::string& outputPath, const struct ::stat* existing, mode_t newFileMode,
+                                   JobLog& log) {
   // Flushed first, so that the name never stands for a file only partly on the disk.
   if (!syncFile(fd_)) {
     logError(log, "Could not write to \"%@\" [errno %d]", {path_, errno});
@@ -193,7 +193,7 @@ bool TemporaryOutputFile::renameTo(const std::string& outputPath, const struct :
   }
   // The file stayed private until it had its place; its permissions are set on the file
   // itself rather than on a name.
-  ::fchmod(fd_, existing ? existing->st_mode & 07777 : createdFileMode());
+  ::fchmod(fd_, existing ? existing->st_mode & 07777 : newFileMode);
   close();
   return true;
 }

@@ -46,8 +46,9 @@ class TemporaryOutputFile {
   /// permissions and, where this user may give them, its owner and group); write mode 3
   /// appends the content to an existing file. An output path that names a link, a folder or
   /// a special file is not written through. Every failure is logged and leaves the output
-  /// file as it was. Returns true when the output file got the new content.
-  bool place(const std::string& outputPath, std::int64_t mode, JobLog& log);
+  /// file as it was. A new file gets `newFileMode` (see createdFileMode). Returns true when
+  /// the output file got the new content.
+  bool place(const std::string& outputPath, std::int64_t mode, mode_t newFileMode, JobLog& log);
 
   /// Removes the file, whose content is not to be used (its input could not be read whole,
   /// or writing it failed); a failure to remove it is logged.
@@ -58,7 +59,7 @@ class TemporaryOutputFile {
   bool appendTo(const std::string& outputPath, JobLog& log);
   /// Renames the file to `outputPath`, which is new, or an existing regular file described
   /// by `existing`.
-  bool renameTo(const std::string& outputPath, const struct ::stat* existing, JobLog& log);
+  bool renameTo(const std::string& outputPath, const struct ::stat* existing, mode_t newFileMode, JobLog& log);
   /// Closes the file, which releases its lock.
   void close();
 
@@ -66,6 +67,10 @@ class TemporaryOutputFile {
   std::string path_;
   int error_ = 0;
 };
+
+/// The permissions a file created with 0644 gets under this process's umask; 0644 when
+/// unknown. Asking costs a read of the process's status, so a run asks once, at its start.
+mode_t createdFileMode();
 
 /// Removes the temporary files an earlier run left in `folder` (a kill, a crash): the files
 /// named with kTemporaryFilePrefix and six characters that belong to this user, still have

@@ -15,6 +15,22 @@ void OwnerThread::onOwner(const std::function<void()>& work) {
   }
 }
 
+void OwnerThread::laterOnOwner(std::function<void()> work) {
+  if (context_.dispatcher) {
+    context_.dispatcher->post(std::move(work));
+  } else {
+    work();
+  }
+}
+
+void OwnerThread::onOwner(OwnerCall call, std::function<void()> work) {
+  if (call == OwnerCall::Queued) {
+    laterOnOwner(std::move(work));
+  } else {
+    onOwner(work);
+  }
+}
+
 std::optional<InputFileRecord> OwnerThread::recordAt(std::size_t index) {
   std::optional<InputFileRecord> record;
   onOwner([&] {
@@ -24,10 +40,10 @@ std::optional<InputFileRecord> OwnerThread::recordAt(std::size_t index) {
 }
 
 void OwnerThread::recordExpectedColumns(std::size_t index, const std::string& path,
-                                        std::vector<ColumnEntry> entries) {
-  onOwner([&] {
-    if (index >= context_.inputFilesArray.size()) return;
-    InputFileRecord& live = context_.inputFilesArray[index];
+                                        std::vector<ColumnEntry> entries, OwnerCall call) {
+  onOwner(call, [context = &context_, index, path, entries = std::move(entries)]() mutable {
+    if (index >= context->inputFilesArray.size()) return;
+    InputFileRecord& live = context->inputFilesArray[index];
     if (live.filePath.value_or(std::string()) != path) return;
     live.expectedColumnsInLine = std::move(entries);
   });
@@ -46,7 +62,7 @@ std::int64_t OwnerThread::startJob() {
 }
 
 void OwnerThread::addOutputFileURL(const std::string& path) {
-  onOwner([&] { context_.outputFileURLsArray.push_back(path); });
+  laterOnOwner([context = &context_, path] { context->outputFileURLsArray.push_back(path); });
 }
 
 void OwnerThread::updateUIAfterPrep() {

@@ -1,6 +1,7 @@
 // The owning thread as a run sees it: the only way a run reaches the owner's input file
 // records, its list of output files and its observer. Every call runs on the owning thread
-// through the context's dispatcher, waited for unless it says otherwise; without a
+// through the context's dispatcher, waited for unless it says otherwise; work queued without
+// waiting still runs in the order it was asked for, before any later call's work. Without a
 // dispatcher (a preview on the owning thread, a test) it runs at once. So a job run on its
 // own thread never touches the owner's state itself, and the observer is never called on the
 // wrong thread.
@@ -17,6 +18,9 @@
 
 namespace quarlo {
 
+/// Whether a call waits until its work has run on the owning thread.
+enum class OwnerCall { Waited, Queued };
+
 class OwnerThread {
  public:
   explicit OwnerThread(PrepContext& context) : context_(context) {}
@@ -24,12 +28,16 @@ class OwnerThread {
   /// A copy of the input file record at `index` as it is now, or nullopt past the list's end.
   std::optional<InputFileRecord> recordAt(std::size_t index);
   /// Writes only ExpectedColumnsInLine into the live record at `index`, so that a change the
-  /// user made to the record meanwhile is kept; the record must still be of `path`.
-  void recordExpectedColumns(std::size_t index, const std::string& path, std::vector<ColumnEntry> entries);
+  /// user made to the record meanwhile is kept; the record must still be of `path`. A job
+  /// run need not wait for it (it reads nothing back, and the next record's copy is taken
+  /// after it); a preview, which reads the record once it ends, must.
+  void recordExpectedColumns(std::size_t index, const std::string& path, std::vector<ColumnEntry> entries,
+                             OwnerCall call);
   /// Empties the list of output files of the last job run; returns the total size of the
   /// input files, for the progress.
   std::int64_t startJob();
-  /// Adds a file that a job run placed in the output folder.
+  /// Adds a file that a job run placed in the output folder. Not waited for: the list is
+  /// complete when updateUIAfterPrep runs.
   void addOutputFileURL(const std::string& path);
 
   void updateUIAfterPrep();
@@ -43,6 +51,10 @@ class OwnerThread {
  private:
   // Runs `work` on the owning thread and waits for it.
   void onOwner(const std::function<void()>& work);
+  // Queues `work` for the owning thread and returns at once; `work` owns what it uses.
+  void laterOnOwner(std::function<void()> work);
+  // Either of the two, as `call` says.
+  void onOwner(OwnerCall call, std::function<void()> work);
 
   PrepContext& context_;
 };

@@ -43,7 +43,7 @@ void PreviewRun::readFile(std::size_t index, const std::string& path, const Inpu
   RunProgress progress;      // ... and reports no progress
   LineFlow lines(path, record.operations, settings, lineValues_, sink, statistics, progress, log_,
                  [this, index, &path](std::vector<ColumnEntry> entries) {
-                   owner_.recordExpectedColumns(index, path, std::move(entries));
+                   owner_.recordExpectedColumns(index, path, std::move(entries), OwnerCall::Waited);
                  });
   input.readLines(lines, 1, 0);
   sink.finish();

@@ -23,7 +23,7 @@ RunInput::RunInput(const std::string& path, JobLog& log) : path_(path), log_(log
                                localizedFormat("Could not open \"%@\" for reading [errno %d]", {path, errno}));
     return;
   }
-  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  ::fcntl(fd_, F_SETFL, 0);  // O_NONBLOCK was its only status flag
 }
 
 RunInput::~RunInput() {

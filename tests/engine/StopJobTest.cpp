@@ -1,7 +1,11 @@
-// A job run on its own thread, stopped from the owning thread while it reads the second of
-// three files. Built with ThreadSanitizer this also shows that the run shares the log, the
-// input file records and the flags without a race.
+// A job run on its own thread, as the desktop application and quarlo-cli run it: stopped from
+// the owning thread while it reads the second of three files, and handing its results of
+// many small files to the owner. Built with ThreadSanitizer this also shows that the run
+// shares the log, the input file records and the flags without a race.
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "RunFixture.h"
 #include "model/RunLoopDispatcher.h"
@@ -48,6 +52,66 @@ TEST_F(StopJob, TheFileBeingReadFinishesAndTheNextIsNotOpened) {
   EXPECT_EQ(context.inputFilesArray[2].fileType, 1);
   EXPECT_GT(observer.progressReports, 0);
   EXPECT_TRUE(temporaryFolderEmpty());
+}
+
+// What the owner holds when the run's end-of-run update reaches it.
+struct EndOfRunSnapshot : test::CountingObserver {
+  explicit EndOfRunSnapshot(const PrepContext& context) : context(context) {}
+  void updateUIAfterPrep() override {
+    test::CountingObserver::updateUIAfterPrep();
+    outputFiles = context.outputFileURLsArray;
+    for (const InputFileRecord& record : context.inputFilesArray) columns.push_back(record.expectedColumnsInLine);
+  }
+  const PrepContext& context;
+  std::vector<std::string> outputFiles;
+  std::vector<std::optional<std::vector<ColumnEntry>>> columns;
+};
+
+// The run hands each file's columns and each placed output file to the owner without waiting
+// for it: by the end-of-run update all have arrived, in file order. A later file's record
+// edited while the run is under way is still read as edited.
+TEST_F(StopJob, ManySmallFilesHandTheirResultsToTheOwnerInOrder) {
+  RunLoopDispatcher owner;
+  EndOfRunSnapshot snapshot(context);
+  context.dispatcher = &owner;
+  context.observer = &snapshot;
+  constexpr int kFiles = 12;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = std::to_string(i);
+    addInput(name + ".csv", "a,b\n" + name + ",x\n", {initialRecord(49, "\n", ","), finalRecord("out-" + name)});
+  }
+  std::thread run = startJobRunThread(context, RunDictionary{.write = true, .outputURL = (home / "out").string()});
+  // Until the owner has served the first file's columns, the run cannot be past the second
+  // file: it waits for each record's copy.
+  bool edited = false;
+  const bool ended = owner.runUntil(
+      [&] {
+        if (!edited && context.inputFilesArray[0].expectedColumnsInLine) {
+          context.inputFilesArray[kFiles - 1].operations = {initialRecord(49, "\n", ","), finalRecord("edited")};
+          edited = true;
+        }
+        return !context.runningJob.load();
+      },
+      std::chrono::seconds(60));
+  run.join();
+  owner.runPending();
+  ASSERT_TRUE(ended);
+
+  std::vector<std::string> expectedFiles;
+  for (int i = 0; i < kFiles - 1; ++i) {
+    expectedFiles.push_back((home / "out" / ("out-" + std::to_string(i))).string());
+    EXPECT_EQ(output("out-" + std::to_string(i)), "a,b\n" + std::to_string(i) + ",x") << i;
+  }
+  expectedFiles.push_back((home / "out" / "edited").string());
+  EXPECT_EQ(snapshot.outputFiles, expectedFiles);
+  EXPECT_EQ(output("edited"), "a,b\n" + std::to_string(kFiles - 1) + ",x");
+  EXPECT_FALSE(std::filesystem::exists(home / "out" / ("out-" + std::to_string(kFiles - 1))));
+  ASSERT_EQ(snapshot.columns.size(), std::size_t{kFiles});
+  for (const auto& columns : snapshot.columns) {
+    EXPECT_EQ(columns, (std::vector<ColumnEntry>{{0, "a"}, {1, "b"}}));
+  }
+  EXPECT_EQ(logTexts()[logTexts().size() - 2], "Job completed");
+  EXPECT_TRUE(partialFilesLeft().empty());
 }
 
 }  // namespace
