@@ -21,17 +21,8 @@ bool same(const std::string& held, std::string_view given) {
 FieldsAndLinesParser::FieldsAndLinesParser() = default;
 FieldsAndLinesParser::~FieldsAndLinesParser() = default;
 
-void FieldsAndLinesParser::readFromMemory(std::string_view bytes, int failure) {
-  memory_ = MemoryInput{bytes, failure};
-}
-
-LineReader& FieldsAndLinesParser::readerFor(int fd, LineReadSettings&& settings) {
-  if (memory_) return reader_.emplace(std::move(settings), memory_->bytes, memory_->failure);
-  return reader_.emplace(std::move(settings), fd);
-}
-
 int FieldsAndLinesParser::readCharFrom(int fd, unsigned char& into) {
-  LineReader& reader = reader_ ? *reader_ : readerFor(fd, LineReadSettings{});
+  LineReader& reader = reader_ ? *reader_ : reader_.emplace(LineReadSettings{}, fd);
   return reader.readChar(into);
 }
 
@@ -59,7 +50,7 @@ std::int32_t FieldsAndLinesParser::readLineFrom(int fd, std::int64_t encoding, s
   if (reader_) {
     *reader_ = LineReader(std::move(asked), std::move(*reader_));
   } else {
-    readerFor(fd, std::move(asked));
+    reader_.emplace(std::move(asked), fd);
   }
   return reader_->read(into, stats, errorString);
 }

@@ -37,11 +37,6 @@ class FieldsAndLinesParser {
 
   static std::string stringForEncoding(std::int64_t encoding) { return quarlo::stringForEncoding(encoding); }
 
-  /// From now on the bytes come from `bytes`, which must outlive the reading, instead of a
-  /// file (the `fd` of the calls below is not used); after them the input ends as a file
-  /// does, or, with a `failure` errno, as a read that failed. Called before the first read.
-  void readFromMemory(std::string_view bytes, int failure = 0);
-
   /// Hands out the next byte of `fd`: 1 and the byte, 0 at end of file, -1 when the read failed.
   int readCharFrom(int fd, unsigned char& into);
 
@@ -85,15 +80,7 @@ class FieldsAndLinesParser {
   }
 
  private:
-  /// The reader, made on first use from `fd` or the bytes given to readFromMemory.
-  LineReader& readerFor(int fd, LineReadSettings&& settings);
-
-  struct MemoryInput {
-    std::string_view bytes;
-    int failure = 0;
-  };
-  std::optional<MemoryInput> memory_;  // given before the reader was made
-  std::optional<LineReader> reader_;
+  std::optional<LineReader> reader_;  // made by the first read, from `fd`
 };
 
 }  // namespace quarlo

@@ -398,14 +398,13 @@ TEST(LineReader, ReadFailureNamesTheErrorAndAppendsNoText) {
 TEST(LineReader, MemoryEndsAsAFileOrAFailedRead) {
   for (const int failure : {0, EIO}) {
     SCOPED_TRACE(failure);
-    FieldsAndLinesParser parser;
-    parser.readFromMemory("a\nb", failure);
+    LineReader reader({encoding::UTF8, "", "\n", "", {}, "?"}, "a\nb", failure);
     ReadCounters counters;
     std::string line, messages;
-    ASSERT_EQ(parser.readLineFrom(-1, 4, "", "\n", "", line, nullptr, std::nullopt, counters, &messages), kReadLine);
+    ASSERT_EQ(reader.read(line, counters, &messages), kReadLine);
     EXPECT_EQ(line, "a");
     line.clear();
-    const std::int32_t status = parser.readLineFrom(-1, 4, "", "\n", "", line, nullptr, std::nullopt, counters, &messages);
+    const std::int32_t status = reader.read(line, counters, &messages);
     if (failure == 0) {
       EXPECT_EQ(status, kReadEndOfFile);
       EXPECT_EQ(line, "b");

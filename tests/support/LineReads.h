@@ -94,9 +94,8 @@ inline ReadResult readAll(int fd, const ReadSetting& setting, bool collectMessag
 
 /// Reads `bytes` held in memory to their end, as a file of that content reads.
 inline ReadResult readAllFromMemory(std::string_view bytes, const ReadSetting& setting) {
-  FieldsAndLinesParser parser;
-  parser.readFromMemory(bytes);
-  return readAllWith(parser, -1, setting);
+  LineReader reader(settingsOf(setting), bytes);
+  return readAll(reader);
 }
 
 }  // namespace quarlo::testing
