@@ -17,6 +17,7 @@
 #include "engine/OutputFile.h"
 #include "engine/RunInput.h"
 #include "model/Localized.h"
+#include "model/MatchStop.h"
 #include "model/RecordKeys.h"
 #include "model/UserDefaults.h"
 
@@ -69,6 +70,7 @@ JobRun::JobRun(PrepContext& context, std::string outputFolder)
       progress_(owner_.progressReports()) {}
 
 void JobRun::run() {
+  const MatchStopScope stopMatches(stop_.flag());  // an endless match must not outlast a stop
   start();
   for (std::size_t index = 0; !stop_.requested(); ++index) {
     std::optional<InputFileRecord> record = owner_.recordAt(index);

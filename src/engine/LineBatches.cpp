@@ -4,6 +4,7 @@
 
 #include "engine/ValueReformatter.h"
 #include "model/LineChunks.h"
+#include "model/MatchStop.h"
 
 namespace quarlo {
 
@@ -38,7 +39,8 @@ LineBatchWorkers::LineBatchWorkers(std::size_t threads, const std::vector<Operat
       encode_(encode),
       encodeErrorReplacement_(std::move(encodeErrorReplacement)),
       dates_(dates),
-      mostPending_(std::max<std::size_t>(1, mostPending)) {
+      mostPending_(std::max<std::size_t>(1, mostPending)),
+      matchStop_(currentMatchStop()) {
   threads_.reserve(threads);
   for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
 }
@@ -135,6 +137,7 @@ void LineBatchWorkers::countLinesInRaw(LineBatch& batch) {
 }
 
 void LineBatchWorkers::work() {
+  const MatchStopScope stopMatches(matchStop_);
   ValueReformatter reformatter(DateEnvironment::current(), &dates_);
   LineWork lineWork(pipeline_, settings_, reformatter, encode_, encodeErrorReplacement_);
   for (;;) {

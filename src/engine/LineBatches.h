@@ -12,6 +12,7 @@
 // and the counters are exactly those of a run on one thread.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -94,7 +95,8 @@ class LineBatchWorkers {
   /// with `reading`. With `encode` the workers encode each output line in the settings'
   /// output encoding, with `encodeErrorReplacement`, as the file sink would. Their
   /// reformatters share `dates`. At most `mostPending` batches are submitted and not yet
-  /// taken.
+  /// taken. Their matches stop with those of this thread (MatchStop.h): a batch whose
+  /// match was stopped fails.
   LineBatchWorkers(std::size_t threads, const std::vector<OperationRecord>& pipeline, const FileSettings& settings,
                    LineReadSettings reading, bool encode, std::string encodeErrorReplacement,
                    SharedDateValues& dates, std::size_t mostPending);
@@ -141,6 +143,9 @@ class LineBatchWorkers {
   const std::string encodeErrorReplacement_;
   SharedDateValues& dates_;
   const std::size_t mostPending_;
+  // The stop flag of the matches made on the thread that started the workers, which theirs
+  // obey too.
+  const std::atomic<bool>* const matchStop_;
 
   std::mutex mutex_;
   std::condition_variable queued_;    // a slot was queued, or the workers are to stop

@@ -10,6 +10,7 @@
 #include "engine/LineBatches.h"
 #include "engine/LineSink.h"
 #include "model/Localized.h"
+#include "model/MatchStop.h"
 
 namespace quarlo {
 
@@ -109,15 +110,19 @@ bool LineFlow::onThisThread(int fd) {
   text.reserve(LineReader::kMaxLinePieceUnits * 3);
   LineReader reader(settings_.lineReading(values_.decodeErrorReplacement), fd);
   std::int64_t lineNumber = 0;
-  const ReadEnd end =
-      readEachLine(reader, &text,
-                   [&](std::string_view line, const ReadCounters& read, std::int32_t) -> std::string* {
-                     warnings.clear();
-                     const bool kept = work.apply(line, ++lineNumber, outputFields);
-                     if (!order.take(line, read, {kept, 0}, work.outputLine(), warnings, outputFields)) return nullptr;
-                     text.clear();
-                     return &text;
-                   });
+  ReadEnd end;
+  try {
+    end = readEachLine(reader, &text,
+                       [&](std::string_view line, const ReadCounters& read, std::int32_t) -> std::string* {
+                         warnings.clear();
+                         const bool kept = work.apply(line, ++lineNumber, outputFields);
+                         if (!order.take(line, read, {kept, 0}, work.outputLine(), warnings, outputFields)) return nullptr;
+                         text.clear();
+                         return &text;
+                       });
+  } catch (const MatchStopped&) {
+    return stoppedInMatch();
+  }
   return end.status == kReadLine || ended(end, order);
 }
 
@@ -150,11 +155,20 @@ bool LineFlow::inBatches(int fd, bool seekable, std::size_t threads) {
   }
   batchWorkers.endSubmitting();
   writer.join();
+  // Once the run is stopped, the workers' matches fail as they stop; the file was not read
+  // whole either way.
+  if (!failure.empty() && matchStopRequested()) return stoppedInMatch();
   if (!failure.empty()) throw std::runtime_error(failure);
   // A write failure ends the file at the same line as on one thread: what was read past it
   // is dropped uncounted.
   if (orderEnded) return true;
   return ended(cutter.endsInRaw() ? rawEnd : cutter.end(), order);
+}
+
+bool LineFlow::stoppedInMatch() {
+  log_.performAddToImportLog(LogLevel::Info,
+                             localizedFormat("Stopped while reading \"%@\"; its output file is left as it was", {path_}));
+  return false;
 }
 
 bool LineFlow::ended(const ReadEnd& end, FileOrder& order) {

@@ -200,7 +200,9 @@ class LineFlow {
            RunLineValues& values, LineSink& sink, RunStatistics& statistics, RunProgress& progress, JobLog& log,
            FileOrder::RecordColumns recordColumns);
 
-  /// Reads and works on every line of `fd` on this thread. False when a read failed.
+  /// Reads and works on every line of `fd` on this thread. False when a read failed, or
+  /// when the run was stopped inside a match (MatchStop.h), which gives up the rest of the
+  /// file: its output would not be what the pipeline makes of it.
   bool onThisThread(int fd);
   /// The same with `workers` threads working on batches of lines that this thread cuts from
   /// `fd`, and a thread of its own taking them back in order; `seekable` when the file can
@@ -212,6 +214,8 @@ class LineFlow {
  private:
   /// The end of reading the file: false, logged, when a read failed.
   bool ended(const ReadEnd& end, FileOrder& order);
+  /// The end of reading the file at a stopped match: false, logged.
+  bool stoppedInMatch();
 
   const std::string& path_;
   const std::vector<OperationRecord>& pipeline_;

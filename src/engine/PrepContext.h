@@ -29,13 +29,16 @@ namespace quarlo {
 class MainThreadDispatcher;
 class UserDefaults;
 
-/// The owner's request to stop a job run: set on the owning thread, read by the run between
-/// files (a preview is never stopped by it).
+/// The owner's request to stop a run: set on the owning thread, read by the run between
+/// files and by the matches of its regular expressions, which end at once (a preview has a
+/// context of its own, so a job's flag never stops it).
 class StopFlag {
  public:
   void request() { requested_.store(true); }
   void clear() { requested_.store(false); }
   bool requested() const { return requested_.load(); }
+  /// The flag itself, for a MatchStopScope (model/MatchStop.h).
+  const std::atomic<bool>* flag() const { return &requested_; }
 
  private:
   std::atomic<bool> requested_{false};

@@ -4,6 +4,7 @@
 #include "engine/RunInput.h"
 #include "engine/RunStatistics.h"
 #include "model/FieldsAndLinesParser.h"
+#include "model/MatchStop.h"
 #include "model/RecordKeys.h"
 #include "model/UserDefaults.h"
 #include "model/Utf8.h"
@@ -14,6 +15,9 @@ PreviewRun::PreviewRun(PrepContext& context)
     : owner_(context), log_(context.prepLog), stop_(context.stopJob), request_(context.request) {}
 
 PreviewResult PreviewRun::run() {
+  // A preview that a newer one replaces is stopped through its context's flag, even inside
+  // a match that would never end.
+  const MatchStopScope stopMatches(stop_.flag());
   if (const UserDefaults* defaults = request_.userDefaults) {
     lineValues_.decodeErrorReplacement = defaults->textValue(keys::DecodeErrorReplacement, "?");
     lineValues_.encodeErrorReplacement = defaults->textValue(keys::EncodeErrorReplacement, "?");

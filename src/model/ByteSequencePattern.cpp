@@ -13,6 +13,7 @@
 #include <unicode/utf8.h>
 
 #include "model/CaseFoldings.h"
+#include "model/MatchStop.h"
 #include "model/ShortCopies.h"
 
 namespace quarlo {
@@ -335,6 +336,7 @@ bool ByteSequencePattern::searches(std::string_view text) const {
 
 bool ByteSequencePattern::find(std::string_view text, std::size_t from) {
   text_ = text;
+  steps_ = 0;  // counted per search, as ICU counts a match's steps
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t length = text.size();
   if (anchorByte_ && !anchored_) {
@@ -405,6 +407,10 @@ bool ByteSequencePattern::isLineEndAt(std::size_t at) const {
 }
 
 bool ByteSequencePattern::matchesFrom(std::size_t index, std::size_t at) {
+  // The walk backtracks as ICU does, so counts after one another over the same characters
+  // take as long here on a long line that does not match: it looks at the thread's stop flag
+  // now and then, as ICU does.
+  if ((++steps_ & kStopCheckMask) == 0 && matchStopRequested()) throw MatchStopped();
   if (index == nodes_.size()) {
     groups_[0].second = static_cast<std::int64_t>(at);
     return true;

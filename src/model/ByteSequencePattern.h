@@ -17,6 +17,8 @@
 // Ignoring case, a line holding a character outside ASCII whose folding holds a character
 // the pattern matches (ſ for s, the Kelvin sign for k, ß for s) goes to ICU as well. A line
 // with a bad byte holds a byte outside ASCII, and no piece of such a pattern matches it.
+// Like ICU's, a search ends with MatchStopped once its thread's stop flag is set
+// (MatchStop.h).
 #pragma once
 
 #include <array>
@@ -81,6 +83,10 @@ class ByteSequencePattern {
   bool asciiLinesOnly_ = false;
   FewCharacters caseTwins_;
   ByteSet word_{};
+
+  // Steps of the walk; the stop flag is looked at once in 65536 of them.
+  static constexpr std::uint32_t kStopCheckMask = 0xFFFF;
+  std::uint32_t steps_ = 0;
 
   std::string_view text_;  // during a search
   std::vector<std::pair<std::int64_t, std::int64_t>> groups_;

@@ -9,6 +9,7 @@
 #include <unicode/utf8.h>
 
 #include "model/CaseFoldings.h"
+#include "model/MatchStop.h"
 
 namespace quarlo {
 
@@ -36,6 +37,16 @@ bool isAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// ICU asks this every few thousand steps of a match; false ends the match with
+// U_REGEX_STOPPED_BY_CALLER.
+UBool keepMatching(const void*, int32_t) { return !matchStopRequested(); }
+
+// A match that ICU ended at the thread's stop flag ends the search for the caller too: its
+// "no match" would be a wrong answer, not a result.
+void throwIfStopped(UErrorCode status) {
+  if (status == U_REGEX_STOPPED_BY_CALLER) throw MatchStopped();
+}
+
 }  // namespace
 
 LineRegex::LineRegex(std::string_view pattern, bool caseSensitive) {
@@ -55,6 +66,7 @@ LineRegex::LineRegex(std::string_view pattern, bool caseSensitive) {
     matcher_.reset();
     return;
   }
+  matcher_->setMatchCallback(keepMatching, nullptr, status);
   byteClass_ = ByteClassPattern::of(pattern, caseSensitive);
   if (!byteClass_) sequence_ = ByteSequencePattern::of(pattern, caseSensitive);
   if (sequence_ && sequence_->groupCount() != matcher_->groupCount()) sequence_.reset();  // read otherwise
@@ -86,6 +98,7 @@ std::optional<std::pair<std::size_t, std::size_t>> LineRegex::find(std::string_v
                   static_cast<std::size_t>(matcher_->end64(status)));
   }
   matcher_->reset(icu::UnicodeString());  // drop the reference to `text`
+  throwIfStopped(status);
   return found;
 }
 
@@ -190,6 +203,7 @@ bool LineRegex::replaceInto(std::string_view text, const icu::UnicodeString& rep
     }
     matcher_->reset(icu::UnicodeString());  // drop the reference to `text`
   }
+  throwIfStopped(status);
   if (U_FAILURE(status)) return false;
   if (replaced || !found) return replaced;
   return replaceOverUtf16(text, replacement, out);
@@ -202,6 +216,7 @@ bool LineRegex::replaceOverUtf16(std::string_view text, const icu::UnicodeString
   matcher_->reset(input);
   const icu::UnicodeString result = matcher_->replaceAll(replacement, status);
   matcher_->reset(icu::UnicodeString());
+  throwIfStopped(status);
   if (U_FAILURE(status)) return false;
   out.clear();
   result.toUTF8String(out);

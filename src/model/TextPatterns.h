@@ -7,7 +7,9 @@
 // in most lines (ByteSequencePattern), and a caseless literal in the bytes or character
 // by character, except in the few texts whose characters fold into more than one that could
 // be a part of the match; ICU decides those, and every other expression, but only for texts
-// that hold the literal texts every match of the expression holds (RegexLiterals).
+// that hold the literal texts every match of the expression holds (RegexLiterals). Every
+// search that may take long, by ICU or in the bytes, ends with MatchStopped once the stop
+// flag of its thread's MatchStopScope is set (MatchStop.h).
 #pragma once
 
 #include <cstddef>

@@ -114,5 +114,65 @@ TEST_F(StopJob, ManySmallFilesHandTheirResultsToTheOwnerInOrder) {
   EXPECT_TRUE(partialFilesLeft().empty());
 }
 
+// A stop while a line's match would never end: the run ends as a stopped run does, the file
+// is given up (its output file left as it was) and the next is not opened, on one thread and
+// with the workers of a big file alike.
+struct EndlessMatchRun {
+  const char* name;
+  std::int64_t skipOrReplace;  // the code of the line operation holding the expression
+  const char* pattern;
+  std::string line;
+  std::size_t threads;
+};
+
+class StopInEndlessMatch : public test::RunFixture, public ::testing::WithParamInterface<EndlessMatchRun> {};
+
+TEST_P(StopInEndlessMatch, EndsTheRunAndLeavesTheOutputFile) {
+  const EndlessMatchRun& c = GetParam();
+  RunLoopDispatcher owner;
+  context.dispatcher = &owner;
+  context.prepLog.setReloadLogTableView(&owner, [this] { (void)context.prepLog.entries(); });
+  context.request.runThreads = c.threads;
+  context.request.batchedFileBytes = 1;
+  const OperationRecord matching =
+      c.skipOrReplace == op::SkipLine
+          ? testing::record(op::SkipLine, {{RecordKey::IntArg1, 1}, {RecordKey::IntArg2, 5}, {RecordKey::Arg1, c.pattern}})
+          : testing::record(op::ReplaceLine, {{RecordKey::IntArg1, 1}, {RecordKey::IntArg2, 1},
+                                              {RecordKey::Arg1, c.pattern}, {RecordKey::Arg2, "-"}});
+  addInput("endless.txt", "first\n" + c.line + "\nlast\n",
+           testing::pipeline(initialRecord(1, "\n"), {matching}, finalRecord("out-endless.txt")));
+  addInput("next.txt", "next\n", {initialRecord(1, "\n"), finalRecord("out-next.txt")});
+  test::writeFile(home / "out/out-endless.txt", "as it was");
+
+  std::thread run = startJobRunThread(context, RunDictionary{.write = true, .outputURL = (home / "out").string()});
+  const bool ended = owner.runUntil(
+      [&] {
+        if (logHas("Processing \"" + inPath("endless.txt") + "\"")) context.stopJob.request();
+        return !context.runningJob.load();
+      },
+      std::chrono::seconds(60));
+  run.join();
+  owner.runPending();
+  ASSERT_TRUE(ended);
+
+  EXPECT_EQ(output("out-endless.txt"), "as it was");
+  EXPECT_TRUE(logHas("Stopped while reading \"" + inPath("endless.txt") + "\"; its output file is left as it was"));
+  EXPECT_FALSE(logHas("Processing \"" + inPath("next.txt") + "\""));
+  EXPECT_FALSE(std::filesystem::exists(home / "out/out-next.txt"));
+  const std::vector<std::string> texts = logTexts();
+  EXPECT_EQ(texts[texts.size() - 2], "Job stopped by user");
+  EXPECT_EQ(observer.uiUpdates, 1);
+  EXPECT_TRUE(partialFilesLeft().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Expressions, StopInEndlessMatch,
+    ::testing::Values(EndlessMatchRun{"ReplaceLineIcuLoop", op::ReplaceLine, "^+?1Sx", "x1Sx", 1},
+                      EndlessMatchRun{"SkipLineBacktracking", op::SkipLine, "(a+)+$", std::string(40, 'a') + "b", 1},
+                      EndlessMatchRun{"ReplaceLineInBatches", op::ReplaceLine, "(a+)+$", std::string(40, 'a') + "b", 4},
+                      EndlessMatchRun{"ByteWalkInBatches", op::SkipLine, "^a*a*a*a*a*a*a*b",
+                                      std::string(3000, 'a') + "cb", 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace quarlo
