@@ -1,6 +1,8 @@
 // The desktop application: the user's locale for dates, the Qt application and its shell;
 // the remembered input files come back, then the files named on the command line are added
 // after them.
+#include <chrono>
+
 #include <QApplication>
 #include <QIcon>
 #include <QStringList>
@@ -27,6 +29,8 @@ int main(int argc, char** argv) {
   quarlo::SettingsUserDefaults defaults;
   quarlo::QtMainThreadDispatcher dispatcher;
   quarlo::DesktopShell shell(defaults, dispatcher);
+  // A preview slower than this shows when it ends, with the window free meanwhile.
+  shell.controller().previewPanel().setPreviewPatience(std::chrono::milliseconds(300));
   QObject::connect(&instance, &quarlo::SingleInstance::filesReceived, &shell,
                    [&](const std::vector<std::string>& paths) { shell.controller().handedOverFiles().openFiles(paths); });
 

@@ -3,10 +3,14 @@
 #include "editor/PreviewPanel.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "editor/InitialFinalOperationForms.h"
 #include "editor/JobEditor.h"
 #include "engine/PrepFiles.h"
+#include "model/MainThreadDispatcher.h"
 #include "model/Encodings.h"
 #include "model/Graphemes.h"
 #include "model/Localized.h"
@@ -31,34 +35,91 @@ bool encodable(std::string_view cluster, std::int64_t encoding) {
 
 }  // namespace
 
+// A preview with its own state (a job under way keeps its stop request and its log flags),
+// and, when it runs on a thread of its own, how it ends.
+struct PreviewPanel::RunningPreview {
+  PrepContext context{[] { return std::filesystem::path(); }};
+  std::optional<std::uint64_t> fileIndex;  // the selected file's row, when one was selected
+  std::string filePath;                    // ... and its path then
+  std::thread thread;
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;  // under `mutex`
+};
+
 PreviewPanel::PreviewPanel(PrepContext& context, MainWindowView& view, const UserDefaults& defaults,
                            JobEditor& editor)
     : context_(context), view_(view), defaults_(defaults), editor_(editor) {}
+
+PreviewPanel::~PreviewPanel() { stopRunningPreview(); }
 
 void PreviewPanel::startPreviewRun() {
   if (context_.inputFilesArray.empty()) {
     view_.showAlertInWindow(localized("No input files"), localized("Add one or more text files to the Input Files list."));
     return;
   }
-  // The preview's own state: a job under way keeps its stop request and its log flags.
-  PrepContext preview([] { return std::filesystem::path(); });
-  preview.request.userDefaults = context_.request.userDefaults;
-  preview.request.now = context_.request.now;
-  const InputFileRecord* file = editor_.singleSelectedFile();
-  if (file) {
-    preview.inputFilesArray.push_back(*file);
-    preview.request.selectedFileIndexes = IndexSet{0};
+  stopRunningPreview();  // its result would be out of date
+  auto preview = std::make_shared<RunningPreview>();
+  PrepContext& run = preview->context;
+  run.request.userDefaults = context_.request.userDefaults;
+  run.request.now = context_.request.now;
+  if (const InputFileRecord* file = editor_.singleSelectedFile()) {
+    run.inputFilesArray.push_back(*file);
+    run.request.selectedFileIndexes = IndexSet{0};
+    preview->fileIndex = *editor_.selectedFileIndexes().firstIndex();
+    preview->filePath = file->filePath.value_or(std::string());
   }
-  prepFiles(preview, RunDictionary{});
+  MainThreadDispatcher* const dispatcher = context_.dispatcher;
+  if (!patience_ || !dispatcher) {
+    prepFiles(run, RunDictionary{});
+    finishPreview(*preview);
+    return;
+  }
 
+  running_ = preview;
+  preview->thread = std::thread([this, running = preview.get(), weak = std::weak_ptr(preview), dispatcher] {
+    prepFiles(running->context, RunDictionary{});
+    {
+      const std::lock_guard lock(running->mutex);
+      running->done = true;
+    }
+    running->ended.notify_all();
+    // Shown unless a newer preview took its place, or the owner took it already.
+    dispatcher->post([this, weak] {
+      const std::shared_ptr<RunningPreview> ended = weak.lock();
+      if (!ended || ended != running_) return;
+      running_.reset();
+      ended->thread.join();
+      finishPreview(*ended);
+    });
+  });
+  std::unique_lock lock(preview->mutex);
+  if (!preview->ended.wait_for(lock, *patience_, [&] { return preview->done; })) return;
+  lock.unlock();
+  running_.reset();
+  preview->thread.join();
+  finishPreview(*preview);
+}
+
+void PreviewPanel::stopRunningPreview() {
+  if (!running_) return;
+  const std::shared_ptr<RunningPreview> given = std::move(running_);
+  given->context.stopJob.request();  // ends it even inside a match that would never end
+  given->thread.join();
+}
+
+void PreviewPanel::finishPreview(RunningPreview& preview) {
+  PrepContext& run = preview.context;
   // Without a selected file the line separator of the last file shown stays.
   std::string lineSeparator = std::move(context_.preview.previewInputLineSeparator);
-  context_.preview = std::move(preview.preview);
-  if (!file) context_.preview.previewInputLineSeparator = std::move(lineSeparator);
-  for (const LogEntry& entry : preview.prepLog.entries()) context_.prepLog.performAddToImportLog(entry.level, entry.text);
-  if (file && preview.inputFilesArray.front().expectedColumnsInLine) {
-    const std::uint64_t index = *editor_.selectedFileIndexes().firstIndex();
-    context_.inputFilesArray[index].expectedColumnsInLine = preview.inputFilesArray.front().expectedColumnsInLine;
+  context_.preview = std::move(run.preview);
+  if (!preview.fileIndex) context_.preview.previewInputLineSeparator = std::move(lineSeparator);
+  for (const LogEntry& entry : run.prepLog.entries()) context_.prepLog.performAddToImportLog(entry.level, entry.text);
+  // The row the preview read, unless the list changed under a preview that ended later.
+  std::vector<InputFileRecord>& files = context_.inputFilesArray;
+  if (preview.fileIndex && run.inputFilesArray.front().expectedColumnsInLine && *preview.fileIndex < files.size() &&
+      files[*preview.fileIndex].filePath.value_or(std::string()) == preview.filePath) {
+    files[*preview.fileIndex].expectedColumnsInLine = run.inputFilesArray.front().expectedColumnsInLine;
   }
   updatePreviewPanel();
 }

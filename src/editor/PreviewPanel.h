@@ -8,9 +8,17 @@
 // neither stop that job nor hide its warnings and errors from the status line. Its log
 // entries, the preview fields and the file's ExpectedColumnsInLine are then copied into the
 // controller's state.
+//
+// The preview runs on a thread of its own, so that one whose expression never ends on a line
+// cannot freeze the window: the owner waits for it for a while (with no limit by default, for
+// the command line and the tests), and a preview that takes longer shows when it ends. A newer
+// preview takes the place of one under way, which is stopped through its own stop flag, inside
+// a match too, and whose result is dropped.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +58,16 @@ class PreviewPanel {
 
   /// `editor` is only stored here; it may still be under construction.
   PreviewPanel(PrepContext& context, MainWindowView& view, const UserDefaults& defaults, JobEditor& editor);
+  /// Stops a preview under way and waits for its thread.
+  ~PreviewPanel();
+  PreviewPanel(const PreviewPanel&) = delete;
+  PreviewPanel& operator=(const PreviewPanel&) = delete;
+
+  /// How long startPreviewRun waits for its preview before it returns, the preview then
+  /// shown when it ends (through the context's dispatcher); nullopt waits for its end.
+  void setPreviewPatience(std::optional<std::chrono::milliseconds> patience) { patience_ = patience; }
+  /// Whether a preview is still under way on its thread.
+  bool previewUnderWay() const { return running_ != nullptr; }
 
   std::int64_t startPreviewFromLine() const { return startPreviewFromLine_; }
   /// Back to line 1, as after every change of the file selection.
@@ -57,7 +75,7 @@ class PreviewPanel {
   std::int64_t selectedPreviewType() const { return previewType_; }
 
   /// A preview run of the selected file (with an empty list, the "No input files" sheet),
-  /// then updatePreviewPanel.
+  /// then updatePreviewPanel; a preview still under way gives way to it.
   void startPreviewRun();
   /// Path label, the columns of both tables and their reload; with one file selected the
   /// Join Columns window's groups become that file's columns.
@@ -98,6 +116,12 @@ class PreviewPanel {
   std::string encodedOutputText() const;
 
  private:
+  struct RunningPreview;
+  /// Stops the preview under way, if any, and drops it.
+  void stopRunningPreview();
+  /// Takes an ended preview's results into the controller's state, then updatePreviewPanel.
+  void finishPreview(RunningPreview& preview);
+
   const PreviewRows& rowsOf(PreviewTable table) const;
   /// The preview row that table row `row` shows, or null.
   const std::vector<std::string>* shownRow(PreviewTable table, std::int64_t row) const;
@@ -109,6 +133,8 @@ class PreviewPanel {
   JobEditor& editor_;
   std::int64_t startPreviewFromLine_ = 1;  // the line number of the first table row
   std::int64_t previewType_ = previewType::InputTable;
+  std::optional<std::chrono::milliseconds> patience_;
+  std::shared_ptr<RunningPreview> running_;  // the preview under way on its thread, if any
 };
 
 }  // namespace quarlo

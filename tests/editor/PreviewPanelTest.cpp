@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "FakeMainWindowView.h"
+#include "model/OperationCode.h"
 #include "model/RecordKeys.h"
+#include "support/RecordBuilders.h"
 
 namespace quarlo {
 namespace {
@@ -193,6 +195,34 @@ TEST_F(PreviewPanelTest, APreviewRunKeepsTheStopRequestAndLogFlagsOfTheControlle
   h.editor().filesTableSelectionDidChange(IndexSet{1});
   EXPECT_EQ(h.logTexts().back().rfind("Could not open \"" + missing + "\" for reading", 0), 0u);
   EXPECT_TRUE(context.preview.previewInputRows.empty());
+}
+
+// A preview whose expression never ends on its line runs on while the owner goes on; the
+// next preview stops it and shows in its place, and what the stopped one found is dropped.
+TEST_F(PreviewPanelTest, APreviewThatNeverEndsGivesWayToTheNextOne) {
+  h.preview().setPreviewPatience(std::chrono::milliseconds(0));
+  const auto previewEnded = [this] {
+    return h.dispatcher.runUntil([this] { return !h.preview().previewUnderWay(); }, std::chrono::seconds(30));
+  };
+  h.editor().addInputFiles({h.writeFile("in.txt", std::string(40, 'a') + "b\nnext\n")}, 0, true, false);
+  ASSERT_TRUE(previewEnded());
+  PrepContext& context = h.delegate.context();
+  ASSERT_EQ(context.preview.previewInputRows.size(), 2u);
+  const std::size_t logged = h.logTexts().size();
+
+  std::vector<OperationRecord>& pipeline = h.files()[0].operations;
+  pipeline.insert(pipeline.begin() + 1, testing::record(op::SkipLine, {{RecordKey::IntArg2, 5}, {RecordKey::Arg1, "(a+)+$"}}));
+  h.preview().startPreviewRun();
+  EXPECT_TRUE(h.preview().previewUnderWay()) << "the owner is not held up";
+  h.dispatcher.runPending();
+  EXPECT_TRUE(h.preview().previewUnderWay());
+
+  pipeline[1].set(RecordKey::Arg1, "^next$");
+  h.preview().startPreviewRun();
+  ASSERT_TRUE(previewEnded());
+  EXPECT_EQ(context.preview.previewInputRows.size(), 2u);
+  EXPECT_EQ(context.preview.previewOutputRows, (PreviewRows{{std::string(40, 'a') + "b"}}));
+  EXPECT_EQ(h.logTexts().size(), logged) << "nothing of the stopped preview reaches the log";
 }
 
 }  // namespace
