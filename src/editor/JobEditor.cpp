@@ -139,7 +139,16 @@ void JobEditor::removeSelectedInputFilesMenuItemClicked() {
   preview_.updatePreviewPanel();
 }
 
-void JobEditor::storeLastOpenedFiles() { quarlo::storeLastOpenedFiles(context_.inputFilesArray, defaults_, context_.prepLog); }
+void JobEditor::storeLastOpenedFiles(const std::vector<std::string>& waitingFiles) {
+  // Each once, as adding them would have listed them.
+  std::set<std::string> listed = inputFilesSet_;
+  std::vector<std::string> waiting;
+  for (const std::string& given : waitingFiles) {
+    std::string path = listedPath(given);
+    if (listed.insert(path).second) waiting.push_back(std::move(path));
+  }
+  quarlo::storeLastOpenedFiles(context_.inputFilesArray, waiting, defaults_, context_.prepLog);
+}
 
 void JobEditor::loadLastOpenedFiles() {
   const std::vector<std::string> paths = resolveLastOpenedFiles(defaults_, context_.prepLog);

@@ -64,7 +64,10 @@ class JobEditor {
   /// the remembered files are back: added after them and selected.
   void application(const std::vector<std::string>& openFiles);
   void removeSelectedInputFilesMenuItemClicked();
-  void storeLastOpenedFiles();
+  /// At termination: remembers the listed files with their pipelines, then `waitingFiles`
+  /// (handed over during a run that did not end) that are not listed, so that the next
+  /// launch adds them.
+  void storeLastOpenedFiles(const std::vector<std::string>& waitingFiles = {});
   void loadLastOpenedFiles();
   /// At launch, after loadLastOpenedFiles: selects the row LastSelectedFileIndex names when
   /// it exists, else shows the help box.

@@ -44,25 +44,30 @@ std::optional<std::filesystem::path> resolveRemembered(const nlohmann::json& dat
 
 }  // namespace
 
-void storeLastOpenedFiles(const std::vector<InputFileRecord>& inputFiles, UserDefaults& defaults, JobLog& log) {
+void storeLastOpenedFiles(const std::vector<InputFileRecord>& inputFiles, const std::vector<std::string>& waitingFiles,
+                          UserDefaults& defaults, JobLog& log) {
   nlohmann::json bookmarks = nlohmann::json::array();
   nlohmann::json operations = nlohmann::json::object();
+  const auto remember = [&](const std::string& path) {
+    if (path.empty()) {
+      warn(log, localized("Could not create bookmark URL for storage to defaults"));
+      return;
+    }
+    const BookmarkCreation created = bookmark::create(path);
+    if (!created.data) {
+      warn(log, localized("Could not create bookmark data for storage to defaults"));
+      return;
+    }
+    bookmarks.push_back(*created.data);
+  };
   for (const InputFileRecord& file : inputFiles) {
     if (!file.filePath) continue;
     nlohmann::json records = nlohmann::json::array();
     for (const OperationRecord& record : file.operations) records.push_back(operationRecordToJson(record));
     operations[*file.filePath] = std::move(records);
-    if (file.filePath->empty()) {
-      warn(log, localized("Could not create bookmark URL for storage to defaults"));
-      continue;
-    }
-    const BookmarkCreation created = bookmark::create(*file.filePath);
-    if (!created.data) {
-      warn(log, localized("Could not create bookmark data for storage to defaults"));
-      continue;
-    }
-    bookmarks.push_back(*created.data);
+    remember(*file.filePath);
   }
+  for (const std::string& path : waitingFiles) remember(path);
   defaults.setObject(keys::LastOperations, operations);
   defaults.setObject(keys::LastOpenedFiles, bookmarks);
 }

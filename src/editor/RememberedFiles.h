@@ -15,9 +15,13 @@
 
 namespace quarlo {
 
-/// Writes LastOpenedFiles (bookmark data of each record with a FilePath, in list order) and
-/// LastOperations (path to its operation records), replacing the previous values.
-void storeLastOpenedFiles(const std::vector<InputFileRecord>& inputFiles, UserDefaults& defaults, JobLog& log);
+/// Writes LastOpenedFiles (bookmark data of each record with a FilePath, in list order, then
+/// of each of `waitingFiles`) and LastOperations (path to its operation records), replacing
+/// the previous values. Waiting files are files handed over that have no record yet: they
+/// come back with no remembered pipeline, so the next launch gives them the default one, as
+/// adding them would have.
+void storeLastOpenedFiles(const std::vector<InputFileRecord>& inputFiles, const std::vector<std::string>& waitingFiles,
+                          UserDefaults& defaults, JobLog& log);
 
 /// Resolves the bookmarks of LastOpenedFiles in order and returns the paths of the files that
 /// exist, are no folders and could be accessed. Access to each returned path has been started;

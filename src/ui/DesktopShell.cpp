@@ -174,7 +174,8 @@ void DesktopShell::storeStateForQuit() {
   if (stateStored_) return;
   stateStored_ = true;
   JobEditor& editor = controller_->jobEditor();
-  editor.storeLastOpenedFiles();
+  // Files handed over during a run still under way have no row yet: the next launch adds them.
+  editor.storeLastOpenedFiles(controller_->handedOverFiles().heldFiles());
   editor.storeLastSelectedFileIndex();
   // What is typed in Preferences counts, although its window is not closed first.
   if (preferencesWindow_->isVisible()) preferencesWindow_->saveTextFieldsToDefaults();

@@ -13,6 +13,8 @@
 #include <fstream>
 
 #include "MainWindowHarness.h"
+#include "editor/MainWindowDefaults.h"
+#include "model/Bookmark.h"
 #include "model/OperationCode.h"
 #include "ui/ClipboardDataWindow.h"
 #include "ui/PreferencesWindow.h"
@@ -125,6 +127,52 @@ TEST(ShellSession, ClosingTheMainWindowLeavesTheOtherWindowsAndIsRememberedAtThe
   EXPECT_NE(workspace.displayMode(), ClipboardWorkspace::DisplayMode::kHelp);
   EXPECT_FALSE(second.shell.mainWindow().isVisible()) << "the main window was closed";
   EXPECT_EQ(second.shell.keyWindow(), KeyWindow::ClipboardData);
+}
+
+// Files handed over while a job runs wait for its end; quitting before it ends remembers them
+// after the listed files, and the next launch adds them with their default pipeline. The run
+// is kept under way by an expression whose match never ends on its line, until it is
+// stopped.
+TEST(ShellSession, FilesHandedOverDuringARunComeBackAfterAQuitMidRun) {
+  QTemporaryDir folder;
+  const fs::path root = folder.path().toStdString();
+  fs::create_directories(root / "out");
+  // Past the ten lines a preview reads, so that only the run meets the endless line.
+  {
+    std::ofstream endless(root / "endless.txt");
+    for (int line = 0; line < 10; ++line) endless << "x\n";
+    endless << std::string(40, 'a') << "b\n";
+  }
+  std::ofstream(root / "late.csv") << "id,total\n1,20\n";
+  const QString settings = folder.filePath("Quarlo.conf");
+  {
+    ApplicationRun first(settings, root, KeyWindow::PreviousJobs);
+    first.defaults.setText(keys::OutputFolderBookmark, *bookmark::create(root / "out").data);
+    first.shell.launch({(root / "endless.txt").string()});
+    JobEditor& editor = first.shell.controller().jobEditor();
+    editor.selectFiles(IndexSet{0});
+    editor.operationWindows().skipLine.skipIfTag = 5;
+    editor.operationWindows().skipLine.text = "(a+)+$";
+    editor.addOperation(op::SkipLine, 0);
+    const PrepContext& context = first.shell.controller().context();
+    first.shell.menus().run->trigger();
+    ASSERT_TRUE(context.runningJob.load());
+    first.shell.controller().handedOverFiles().openFiles({(root / "late.csv").string(), (root / "endless.txt").string()});
+    first.shell.menus().quit->trigger();
+    first.defaults.sync();
+
+    first.shell.menus().run->trigger();  // Stop
+    ASSERT_TRUE(runEventsUntil([&] { return !context.runningJob.load(); }));
+  }
+  ApplicationRun second(settings, root, KeyWindow::PreviousJobs);
+  second.shell.launch({});
+  const std::vector<InputFileRecord>& files = second.shell.controller().jobEditor().inputFilesArray();
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0].filePath, (root / "endless.txt").string());
+  EXPECT_EQ(files[0].operations.size(), 3u) << "the listed file keeps its pipeline";
+  EXPECT_EQ(files[1].filePath, (root / "late.csv").string());
+  EXPECT_EQ(files[1].fileType, 2) << "scanned as a CSV file";
+  EXPECT_EQ(files[1].operations.size(), 2u) << "the default pipeline";
 }
 
 TEST(ShellSession, PreferencesAreShownSavedAndSeenByTheNextFileAdded) {
