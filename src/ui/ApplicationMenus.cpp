@@ -1,6 +1,8 @@
 // The shared actions and the menu bar each window carries.
 #include "ui/ApplicationMenus.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QKeySequence>
 #include <QMainWindow>
@@ -75,6 +77,7 @@ ApplicationMenus::ApplicationMenus(QObject* parent) : QObject(parent) {
     auto* action = new QAction(qstr(operationTitle(code)), this);
     action->setObjectName(QStringLiteral("perform%1").arg(code));
     perform_[code] = action;
+    connect(action, &QAction::changed, this, &ApplicationMenus::enablePerformMenus);
   }
   trim = newAction("Trim...", "trim");
   replace = newAction("Replace...", "replace");
@@ -103,6 +106,13 @@ QAction* ApplicationMenus::newAction(const char* english, const char* objectName
   auto* action = new QAction(tr8(english), this);
   action->setObjectName(QString::fromLatin1(objectName));
   return action;
+}
+
+void ApplicationMenus::enablePerformMenus() {
+  const bool any = std::any_of(perform_.begin(), perform_.end(), [](const auto& item) { return item.second->isEnabled(); });
+  for (const QPointer<QMenu>& menu : performMenus_) {
+    if (menu) menu->menuAction()->setEnabled(any);
+  }
 }
 
 QAction* ApplicationMenus::addOperation(std::int64_t code) const {
@@ -162,6 +172,8 @@ void ApplicationMenus::installMenuBar(QMainWindow& window, bool withGridMenu) {
     grid->addActions({refreshNow, split, join});
     QMenu* perform = grid->addMenu(tr8("Perform"));
     for (const auto& [code, action] : perform_) perform->addAction(action);
+    performMenus_.push_back(perform);
+    enablePerformMenus();
     grid->addActions({trim, replace, fill});
   }
 

@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
+#include <QMenu>
 #include <QObject>
+#include <QPointer>
 
 class QAction;
 class QMainWindow;
-class QMenu;
 class QWidget;
 
 namespace quarlo {
@@ -83,8 +85,13 @@ class ApplicationMenus : public QObject {
   void addAddOperationMenus(QMenu& parent) const;
   QMenu* addMenu(QMainWindow& window, const char* english);
 
+  /// Enables the Perform submenus while at least one of their items is enabled: a submenu
+  /// that opens on nothing to choose is disabled, as a lone item would be.
+  void enablePerformMenus();
+
   std::map<std::int64_t, QAction*> addOperation_;
   std::map<std::int64_t, QAction*> perform_;
+  std::vector<QPointer<QMenu>> performMenus_;  // one in each window's Grid menu; its window owns it
 };
 
 }  // namespace quarlo

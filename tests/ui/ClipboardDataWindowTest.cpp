@@ -11,7 +11,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -155,6 +156,40 @@ TEST_F(ClipboardWindowFixture, TheSheetsOpenReadyToTypeOverTheirRememberedSepara
   typeInSheet("+");
   w.joinDialog->doneButton()->click();
   EXPECT_EQ(clipboardText(), "ab+cd");
+}
+
+// The Grid menu's Perform submenu of the clipboard window's own menu bar.
+QAction* performSubmenu(ClipboardDataWindow& w) {
+  for (QMenu* menu : w.menuBar()->findChildren<QMenu*>()) {
+    if (menu->title() == "Perform") return menu->menuAction();
+  }
+  return nullptr;
+}
+
+TEST_F(ClipboardWindowFixture, PerformOpensOnlyWithSomethingToChoose) {
+  openWindow();
+  QAction* perform = performSubmenu(w);
+  ASSERT_NE(perform, nullptr);
+  const auto anyItemEnabled = [this] {
+    for (const auto& [code, action] : h.menus.gridOperationActions()) {
+      if (action->isEnabled()) return true;
+    }
+    return false;
+  };
+  ASSERT_FALSE(anyItemEnabled());
+  EXPECT_FALSE(perform->isEnabled()) << "nothing to perform on before the clipboard is read";
+
+  refreshFrom("a,b\nc,d");
+  ASSERT_FALSE(anyItemEnabled()) << "text that is not split yet";
+  EXPECT_FALSE(perform->isEnabled());
+
+  split("\\n", ",", false);
+  ASSERT_TRUE(anyItemEnabled());
+  EXPECT_TRUE(perform->isEnabled());
+
+  refreshFrom("e,f");
+  ASSERT_FALSE(anyItemEnabled());
+  EXPECT_FALSE(perform->isEnabled()) << "disabled again with the grid gone";
 }
 
 TEST_F(ClipboardWindowFixture, UndoIsTheGridsOnlyWhileItsWindowIsKey) {
