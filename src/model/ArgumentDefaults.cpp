@@ -28,6 +28,10 @@ constexpr StoredDefault kStoredDefaults[] = {
 };
 }  // namespace
 
+bool storedAsAbsent(std::int64_t code, RecordKey key) {
+  return (code == op::SetInitialNumberOfColumns || code == op::SetFinalNumberOfColumns) && key == RecordKey::IntArg1;
+}
+
 std::int64_t defaultIntArgument(std::int64_t code, RecordKey key) {
   for (const StoredDefault& entry : kStoredDefaults) {
     if (entry.code == code && entry.key == key) return entry.value;

@@ -51,7 +51,13 @@ OperationRecord operationRecordAt(const std::vector<std::string>& rows, std::siz
                                  RecordKey::IntArg4, RecordKey::IntArg5, RecordKey::Arg1, RecordKey::Arg2,
                                  RecordKey::Arg3, RecordKey::Arg4, RecordKey::Arg5};
   OperationRecord record;
-  for (std::size_t k = 0; k < 6; ++k) record.set(kKeys[k], integerOf(rows[at + 3 + k]));
+  for (std::size_t k = 0; k < 6; ++k) {
+    // An empty text is an argument stored as absent (storedAsAbsent); every other integer
+    // column holds a number.
+    const std::string& text = rows[at + 3 + k];
+    if (k > 0 && text.empty()) continue;
+    record.set(kKeys[k], integerOf(text));
+  }
   for (std::size_t k = 6; k < 11; ++k) record.set(kKeys[k], rows[at + 3 + k]);
   return record;
 }

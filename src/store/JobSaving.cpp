@@ -35,15 +35,21 @@ std::optional<JobLookupRecord> oneJobOf(const std::vector<std::string>& rows) {
 /// One insert per record, `idx` counting from 0. Integer keys are stored by the shared
 /// reading rule, so a text holding a number keeps its value; an absent key (or one without
 /// integer value) stores the value it reads as, so that an Initial without encoding still
-/// decodes UTF-8 and a Reformat Column without kind still reformats dates once restored. Text
+/// decodes UTF-8 and a Reformat Column without kind still reformats dates once restored,
+/// except the absent keys no value stands for (storedAsAbsent), which store an empty text. Text
 /// keys are stored as texts (Arg5 given as the number 2 stores "2"), an absent key as "".
 void appendOperationInserts(std::vector<SqlStatement>& statements, std::int64_t jobID, std::int64_t fileID,
                             const std::vector<OperationRecord>& operations) {
   for (std::size_t i = 0; i < operations.size(); ++i) {
     SqlStatement insert{kInsertOperation, {jobID, fileID, static_cast<std::int64_t>(i)}};
     const OperationRecord& record = operations[i];
-    for (RecordKey key : kIntegerKeys)
-      insert.params.emplace_back(record.intValue(key, defaultIntArgument(record.code(), key)));
+    for (RecordKey key : kIntegerKeys) {
+      if (!record.intArgument(key) && storedAsAbsent(record.code(), key)) {
+        insert.params.emplace_back(std::string());
+      } else {
+        insert.params.emplace_back(record.intValue(key, defaultIntArgument(record.code(), key)));
+      }
+    }
     for (RecordKey key : kTextKeys) insert.params.emplace_back(operations[i].textValue(key, ""));
     statements.push_back(std::move(insert));
   }

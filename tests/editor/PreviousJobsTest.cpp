@@ -320,6 +320,47 @@ TEST_F(PreviousJobsTest, RestoringGivesEverySelectedFileItsOwnCopyOfTheOperation
   EXPECT_EQ(storedForm(h.files()[1].operations), saved);
 }
 
+// A Set Number of Columns without a count is described as -1 columns and runs as 0; no
+// stored number keeps both, so it comes back without its count, and describes and runs as
+// before. A count stored as a number by an earlier save (0 for a missing one) still reads so.
+TEST_F(PreviousJobsTest, ASetNumberOfColumnsWithoutCountComesBackWithout) {
+  addFiles({"a.csv"});
+  std::vector<OperationRecord>& pipeline = h.files()[0].operations;
+  pipeline.insert(pipeline.end() - 1, {testing::record(op::SetInitialNumberOfColumns, {{RecordKey::Arg1, "-"}}),
+                                       testing::record(op::SetFinalNumberOfColumns, {{RecordKey::IntArg1, 0}}),
+                                       testing::record(op::SetFinalNumberOfColumns, {{RecordKey::IntArg1, "many"}})});
+  const std::vector<OperationRecord> before = pipeline;
+  const auto describe = [](const std::vector<OperationRecord>& records) {
+    std::vector<std::string> texts;
+    for (const OperationRecord& record : records)
+      texts.push_back(descriptionForOperation(record, &records.front(), &records.back()).description);
+    return texts;
+  };
+  const std::vector<std::string> described = describe(before);
+  ASSERT_EQ(described[1], "Number of columns: -1; Text for added columns \"-\"");
+  ASSERT_EQ(described[3], "Number of columns: -1; Text for added columns \"\"");
+  saveFromMainWindow("Columns");
+  const auto restore = [&] {
+    selectJob("Columns");
+    jobs().filesTableSelectionDidChange(IndexSet{0});
+    h.editor().selectFiles(IndexSet{0});
+    jobs().previousJobFileWindowRestoreOperationsButtonPressed();
+  };
+
+  restore();
+  const std::vector<OperationRecord>& back = h.files()[0].operations;
+  ASSERT_EQ(back.size(), before.size());
+  EXPECT_EQ(describe(back), described);
+  EXPECT_FALSE(back[1].has(RecordKey::IntArg1));
+  EXPECT_EQ(back[1].intValue(RecordKey::IntArg1, 0), 0) << "runs as 0 columns, as before the save";
+  EXPECT_EQ(back[2].intArgument(RecordKey::IntArg1), 0) << "a count of 0 stays 0";
+  EXPECT_FALSE(back[3].has(RecordKey::IntArg1)) << "a count that is no number is described and run as a missing one";
+
+  raw("update operations set intarg1 = 0 where code = 351");  // as earlier saves stored it
+  restore();
+  EXPECT_EQ(h.files()[0].operations[1].intArgument(RecordKey::IntArg1), 0);
+}
+
 TEST_F(PreviousJobsTest, RestoreIsDisabledWhileAJobRuns) {
   addFiles({"a.csv", "b.csv"});
   addSkipLine(0, "total");
