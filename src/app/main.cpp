@@ -43,5 +43,9 @@ int main(int argc, char** argv) {
     shell.storeStateForQuit();
     defaults.sync();
   });
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  // A job run under way is stopped and waited for as the shell goes; the window it would
+  // update at its end is gone.
+  dispatcher.stopServing();
+  return status;
 }

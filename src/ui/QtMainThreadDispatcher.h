@@ -3,6 +3,9 @@
 // touched there.
 #pragma once
 
+#include <condition_variable>
+#include <mutex>
+
 #include <QObject>
 
 #include "model/MainThreadDispatcher.h"
@@ -21,8 +24,17 @@ class QtMainThreadDispatcher : public MainThreadDispatcher {
   /// GUI thread itself: runs `work` at once (a blocking queued call would deadlock there).
   void postAndWait(std::function<void()> work) override;
 
+  /// On the GUI thread, once its event loop has ended: work not run yet is dropped, and so
+  /// is work posted later, and postAndWait returns without it. A job run that the quitting
+  /// application stops and waits for then ends, instead of waiting for ever for an end-of-run
+  /// window update that no event loop would run.
+  void stopServing();
+
  private:
   QObject context_;
+  std::mutex mutex_;
+  std::condition_variable changed_;  // a waited-for work ran, or serving stopped
+  bool serving_ = true;              // under mutex_
 };
 
 }  // namespace quarlo
