@@ -11,6 +11,7 @@
 #include "editor/JobEditor.h"
 #include "engine/PrepFiles.h"
 #include "model/MainThreadDispatcher.h"
+#include "model/MemoryUserDefaults.h"
 #include "model/Encodings.h"
 #include "model/Graphemes.h"
 #include "model/Localized.h"
@@ -39,6 +40,9 @@ bool encodable(std::string_view cluster, std::int64_t encoding) {
 // and, when it runs on a thread of its own, how it ends.
 struct PreviewPanel::RunningPreview {
   PrepContext context{[] { return std::filesystem::path(); }};
+  // The settings the run reads, taken on the owner's thread: the owner's settings may change
+  // (in Preferences) while the preview runs on its own.
+  MemoryUserDefaults settings;
   std::optional<std::uint64_t> fileIndex;  // the selected file's row, when one was selected
   std::string filePath;                    // ... and its path then
   std::thread thread;
@@ -61,7 +65,12 @@ void PreviewPanel::startPreviewRun() {
   stopRunningPreview();  // its result would be out of date
   auto preview = std::make_shared<RunningPreview>();
   PrepContext& run = preview->context;
-  run.request.userDefaults = context_.request.userDefaults;
+  if (const UserDefaults* owners = context_.request.userDefaults) {
+    for (const char* key : {keys::DecodeErrorReplacement, keys::EncodeErrorReplacement}) {
+      if (const std::optional<nlohmann::json> value = owners->object(key)) preview->settings.setObject(key, *value);
+    }
+    run.request.userDefaults = &preview->settings;
+  }
   run.request.now = context_.request.now;
   if (const InputFileRecord* file = editor_.singleSelectedFile()) {
     run.inputFilesArray.push_back(*file);
