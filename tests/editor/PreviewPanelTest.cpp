@@ -223,6 +223,11 @@ TEST_F(PreviewPanelTest, APreviewThatNeverEndsGivesWayToTheNextOne) {
   EXPECT_EQ(context.preview.previewInputRows.size(), 2u);
   EXPECT_EQ(context.preview.previewOutputRows, (PreviewRows{{std::string(40, 'a') + "b"}}));
   EXPECT_EQ(h.logTexts().size(), logged) << "nothing of the stopped preview reaches the log";
+
+  // One left under way is stopped as the window's controller goes.
+  pipeline[1].set(RecordKey::Arg1, "(a+)+$");
+  h.preview().startPreviewRun();
+  EXPECT_TRUE(h.preview().previewUnderWay());
 }
 
 }  // namespace
