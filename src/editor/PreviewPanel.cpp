@@ -100,6 +100,7 @@ void PreviewPanel::startPreviewRun() {
       running_.reset();
       ended->thread.join();
       finishPreview(*ended);
+      updatePreviewArea();  // its starter showed the text of the preview before it
     });
   });
   std::unique_lock lock(preview->mutex);
