@@ -4,10 +4,10 @@
 // ICU loops on. A run must still stop when it is asked to, and a preview must give way to
 // the next one, without changing what any match finds: so there is no time limit, only a
 // flag. A run names its flag for the matches made on its thread with a MatchStopScope (its
-// worker threads take over the scope of the thread that starts them); while the flag is
+// worker threads take over the scope of the thread that starts them); once the flag is
 // set, a match under way ends within a few thousand steps by throwing MatchStopped, and so
-// does every later one in the scope. The file being worked on is then given up, as one
-// that could not be read whole.
+// does any later one that runs as long, while quick matches give their results as ever. The
+// file being worked on is then given up, as one that could not be read whole.
 #pragma once
 
 #include <atomic>
