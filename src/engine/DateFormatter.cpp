@@ -61,14 +61,18 @@ bool hasLetter(const icu::UnicodeString& text) {
 
 }  // namespace
 
-ReadableText::ReadableText(const icu::UnicodeString& text) : characters_(text) {
+ReadableText::ReadableText(const icu::UnicodeString& text) : ReadableText(text, TextCharacters(text)) {}
+
+ReadableText::ReadableText(const icu::UnicodeString& text, const TextCharacters& characters)
+    : characters_(characters) {
   if (characters_.hasNonAscii() && hasNoBreakSpace(text)) {
     folded_ = withPlainBlanks(text);
     characters_ = TextCharacters(folded_);
   }
 }
 
-DateFormatter::DateFormatter(const DateEnvironment& environment) : locale_(environment.locale.c_str()) {
+DateFormatter::DateFormatter(const DateEnvironment& environment, ZoneOffsetSpan* span)
+    : locale_(environment.locale.c_str()), span_(span) {
   zone_.reset(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(environment.timeZone)));
   UErrorCode status = U_ZERO_ERROR;
   format_ = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(), locale_, status);
@@ -82,7 +86,7 @@ DateFormatter::DateFormatter(const DateEnvironment& environment) : locale_(envir
   status = U_ZERO_ERROR;
   parseCalendar_.reset(icu::Calendar::createInstance(zone_->clone(), locale_, status));
   parseCalendar_->setLenient(false);
-  span_.emplace(*zone_);
+  if (span_ == nullptr) span_ = &ownSpan_.emplace(*zone_);
 
   // Outside the Gregorian calendar a parse may do more with a month number (the Hebrew
   // calendar moves the months after a leap month).
@@ -219,6 +223,21 @@ std::uint32_t& DateFormatter::rememberedAttempts(const void* cascade, const Asci
   return entry.attempts;
 }
 
+std::optional<AsciiSet>& DateFormatter::cascadeAskedAscii(const void* cascade) {
+  for (auto& [kept, asked] : cascadeAskedAscii_) {
+    if (kept == cascade) return asked;
+    if (kept == nullptr) {
+      kept = cascade;
+      return asked;
+    }
+  }
+  // More cascades than slots: the last slot serves the newcomer, and the cascade it served
+  // works its characters out again when it comes back.
+  auto& last = cascadeAskedAscii_.back();
+  last = {cascade, std::nullopt};
+  return last.second;
+}
+
 void DateFormatter::resetParseCalendar() {
   // Reading a zone name ("MESZ") moves the calendar into that zone; the next text must be
   // read in the formatter's own zone again.
@@ -247,14 +266,22 @@ void DateFormatter::format(DatePoint point, icu::UnicodeString& out) {
 }
 
 std::string DateFormatter::format(DatePoint point) {
+  std::string utf8;
+  assignFormatted(point, utf8);
+  return utf8;
+}
+
+void DateFormatter::assignFormatted(DatePoint point, std::string& out) {
   char numbers[NumericDatePattern::kMostWritten];
-  if (const std::size_t length = numbersWritten(point, numbers); length > 0) return std::string(numbers, length);
-  if (!setWriteCalendar(point)) return {};
+  if (const std::size_t length = numbersWritten(point, numbers); length > 0) {
+    out.assign(numbers, length);
+    return;
+  }
+  out.clear();
+  if (!setWriteCalendar(point)) return;
   icu::UnicodeString text;
   icuWrite(text);
-  std::string utf8;
-  text.toUTF8String(utf8);
-  return utf8;
+  text.toUTF8String(out);
 }
 
 bool DateFormatter::setWriteCalendar(DatePoint point) {

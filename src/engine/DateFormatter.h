@@ -52,6 +52,8 @@ class ReadableText {
  public:
   /// For `text`, which must outlive this.
   explicit ReadableText(const icu::UnicodeString& text);
+  /// For `text`, which must outlive this, whose characters are known: `characters`, of `text`.
+  ReadableText(const icu::UnicodeString& text, const TextCharacters& characters);
   ReadableText(const ReadableText&) = delete;
   ReadableText& operator=(const ReadableText&) = delete;
 
@@ -68,8 +70,11 @@ class DateFormatter {
   /// Style numbers as the reformat format numbers use them.
   enum Style : int { None = 0, Short = 1, Medium = 2, Long = 3 };
 
-  /// A formatter with neither date nor time part (an empty pattern).
-  explicit DateFormatter(const DateEnvironment& environment);
+  /// A formatter with neither date nor time part (an empty pattern). With `span`, local time
+  /// is worked out in that one rather than in a span of its own: it must be of the
+  /// environment's zone and outlive the formatter. Formatters that share one save work: a
+  /// point one has just read, another writes from the fields the span kept.
+  explicit DateFormatter(const DateEnvironment& environment, ZoneOffsetSpan* span = nullptr);
   ~DateFormatter();
   DateFormatter(const DateFormatter&) = delete;
   DateFormatter& operator=(const DateFormatter&) = delete;
@@ -100,11 +105,31 @@ class DateFormatter {
            !(current.readsMarker && markersHaveLetters_ && !text.characters().mayHaveLetter());
   }
 
+  /// The ASCII characters whose presence mayRead() looks at with the current pattern, for a
+  /// text of ASCII only: the pattern's literals, white space where it asks for some, and the
+  /// letters where it reads AM or PM and every marker has a letter. Two texts of ASCII that
+  /// hold the same of these get the same answer.
+  AsciiSet askedAscii() const {
+    AsciiSet asked = current_->literals.askedAscii();
+    if (current_->readsMarker && markersHaveLetters_) {
+      asked[0] |= TextCharacters::kAsciiLetters[0];
+      asked[1] |= TextCharacters::kAsciiLetters[1];
+    }
+    return asked;
+  }
+
+  /// A slot for a reading cascade to keep what askedAscii() gives over all of its attempts,
+  /// which depends on the locale's patterns and so on the formatter: nullopt until the
+  /// cascade keeps it there; `cascade` names the cascade, by the address of its forms.
+  std::optional<AsciiSet>& cascadeAskedAscii(const void* cascade);
+
   /// A slot for a reading cascade to keep, for texts of ASCII characters only, which of its
-  /// attempts pass mayRead() on a text of `characters`: for such texts that depends on
-  /// nothing else, and a column's texts mostly share a few such sets, so a cascade works it
-  /// out once and then tries only those. 0 until the cascade keeps something there; `cascade`
-  /// names the cascade, by the address of its forms.
+  /// attempts pass mayRead() on a text of `characters` (the characters its attempts ask
+  /// about, cascadeAskedAscii()): for such texts that depends on nothing else, and a column's
+  /// texts mostly share a few such sets (time stamps differ in their digits, which no
+  /// cascade's literals hold), so a cascade works it out once and then tries only those. 0
+  /// until the cascade keeps something there; `cascade` names the cascade, by the address of
+  /// its forms.
   std::uint32_t& rememberedAttempts(const void* cascade, const AsciiSet& characters);
 
   /// The point in time `text` names, or nullopt unless the whole text matches the current
@@ -113,6 +138,9 @@ class DateFormatter {
   std::optional<DatePoint> parse(const ReadableText& text);
   /// `point` written with the current pattern, as UTF-8.
   std::string format(DatePoint point);
+  /// format() into `out`, whose storage is reused: a column's values are written one after
+  /// the other into the same text.
+  void assignFormatted(DatePoint point, std::string& out);
   /// `point` written with the current pattern, appended to `out`.
   void format(DatePoint point, icu::UnicodeString& out);
 
@@ -150,6 +178,8 @@ class DateFormatter {
     std::uint32_t attempts = 0;
   };
   std::array<RememberedAttempts, 64> rememberedAttempts_{};  // by a hash of the cascade and set
+  // Of the four reading cascades, as they come.
+  std::array<std::pair<const void*, std::optional<AsciiSet>>, 4> cascadeAskedAscii_{};
 
   Style dateStyle_ = None;
   Style timeStyle_ = None;
@@ -166,7 +196,8 @@ class DateFormatter {
   icu::UnicodeString applied_;  // the pattern format_ holds
   std::unique_ptr<icu::Calendar> formatCalendar_;  // set to each point written
   std::unique_ptr<icu::Calendar> parseCalendar_;  // reset to the default day before each parse
-  std::optional<ZoneOffsetSpan> span_;  // local time in zone_ without a calendar, where it can be
+  std::optional<ZoneOffsetSpan> ownSpan_;  // when the formatter was given none
+  ZoneOffsetSpan* span_;  // local time in zone_ without a calendar, where it can be
   bool gregorian_ = false;           // the calendar, in which numbers are read without ICU
   bool markersHaveLetters_ = false;  // every AM/PM marker of the locale has a letter
   bool latinDigits_ = false;         // the locale writes numbers in ASCII digits

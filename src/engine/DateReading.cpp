@@ -52,16 +52,37 @@ void configure(DateFormatter& formatter, const Form& form) {
 // eleven forms, a bit each).
 constexpr std::uint32_t kWorkedOut = std::uint32_t{1} << 31;
 
+// The ASCII characters that decide mayRead() for some form of the cascade, worked out once
+// for the formatter.
 template <std::size_t N>
-std::optional<DatePoint> firstReading(const icu::UnicodeString& text, DateFormatter& formatter,
+const AsciiSet& askedAscii(DateFormatter& formatter, const Form (&forms)[N]) {
+  std::optional<AsciiSet>& kept = formatter.cascadeAskedAscii(forms);
+  if (!kept) {
+    AsciiSet asked{};
+    for (const Form& form : forms) {
+      configure(formatter, form);
+      const AsciiSet ofForm = formatter.askedAscii();
+      asked = {asked[0] | ofForm[0], asked[1] | ofForm[1]};
+    }
+    kept = asked;
+  }
+  return *kept;
+}
+
+template <std::size_t N>
+std::optional<DatePoint> firstReading(const ReadableText& readable, DateFormatter& formatter,
                                       const Form (&forms)[N]) {
   static_assert(N < 31);
-  const ReadableText readable(text);
   // Most attempts fail on the text's characters alone; for a text of ASCII only, which ones
   // depends on nothing else, so that is worked out once for each set of characters.
   std::uint32_t attempts = ~std::uint32_t{0};
   if (!readable.characters().hasNonAscii()) {
-    std::uint32_t& remembered = formatter.rememberedAttempts(forms, readable.characters().ascii());
+    // Only the characters some attempt asks about tell the texts apart: the digits of time
+    // stamps, which no form's literals hold, would otherwise spread one column over hundreds
+    // of sets.
+    const AsciiSet& asked = askedAscii(formatter, forms);
+    const AsciiSet& held = readable.characters().ascii();
+    std::uint32_t& remembered = formatter.rememberedAttempts(forms, {held[0] & asked[0], held[1] & asked[1]});
     if (remembered == 0) {
       remembered = kWorkedOut;
       for (std::size_t i = 0; i < N; ++i) {
@@ -82,33 +103,45 @@ std::optional<DatePoint> firstReading(const icu::UnicodeString& text, DateFormat
 }  // namespace
 
 std::optional<DatePoint> dateFromString(const icu::UnicodeString& text, DateFormatter& formatter) {
-  return firstReading(text, formatter, kDateForms);
+  return firstReading(ReadableText(text), formatter, kDateForms);
 }
 
 std::optional<DatePoint> timeFromString(const icu::UnicodeString& text, DateFormatter& formatter) {
-  return firstReading(text, formatter, kTimeForms);
+  return firstReading(ReadableText(text), formatter, kTimeForms);
 }
 
 std::optional<DatePoint> dateTimeFromString(const icu::UnicodeString& text, DateFormatter& formatter) {
-  if (auto point = firstReading(text, formatter, kDateTimeForms)) return point;
   // Splitting at every blank and joining the parts with single blanks again gives back the
   // text, so only the part before the first blank changes.
   const int blank = text.indexOf(u' ');
-  if (blank < 0) return std::nullopt;
+  if (blank < 0) return firstReading(ReadableText(text), formatter, kDateTimeForms);
+  // The date part and the rest from the blank on are each read again (the rest after the
+  // date written back), so each is scanned once, and the characters of the whole text and
+  // of the standard one are put together from theirs.
+  const icu::UnicodeString datePart(false, text.getBuffer(), blank);  // read-only aliases
+  const icu::UnicodeString rest(false, text.getBuffer() + blank, text.length() - blank);
+  const TextCharacters dateCharacters(datePart);
+  const TextCharacters restCharacters(rest);
+  if (auto point = firstReading(ReadableText(text, TextCharacters(text, dateCharacters, restCharacters)), formatter,
+                                kDateTimeForms)) {
+    return point;
+  }
   // Every attempt sets the whole configuration, so reading the date part on this same
   // formatter gives what a new formatter would.
-  const auto date = dateFromString(icu::UnicodeString(false, text.getBuffer(), blank), formatter);  // an alias
+  const auto date = firstReading(ReadableText(datePart, dateCharacters), formatter, kDateForms);
   if (!date) return std::nullopt;
   formatter.setFixedPattern(u"yyyy-M-d");
   icu::UnicodeString standard;
   formatter.format(*date, standard);
-  standard.append(text, blank, text.length() - blank);
-  return dateTimeFromStringWithStandardDate(standard, formatter);
+  const TextCharacters writtenCharacters(standard);  // of the date as written, before the rest
+  standard.append(rest);
+  return firstReading(ReadableText(standard, TextCharacters(standard, writtenCharacters, restCharacters)), formatter,
+                      kStandardDateForms);
 }
 
 std::optional<DatePoint> dateTimeFromStringWithStandardDate(const icu::UnicodeString& text,
                                                             DateFormatter& formatter) {
-  return firstReading(text, formatter, kStandardDateForms);
+  return firstReading(ReadableText(text), formatter, kStandardDateForms);
 }
 
 }  // namespace quarlo

@@ -61,24 +61,34 @@ std::optional<NumericDatePattern> NumericDatePattern::of(const icu::UnicodeStrin
 }
 
 NumericDatePattern::Reading NumericDatePattern::read(const icu::UnicodeString& text, Fields& fields) const {
-  fields.count = 0;
+  // One pass over the units, the fields counted in a local: through `fields` every store
+  // would wait on the count stored before it.
   const char16_t* units = text.getBuffer();
   const std::int32_t length = text.length();
   std::int32_t at = 0;
+  std::size_t count = 0;
+  Reading reading = Reading::kRead;
   for (std::size_t e = 0; e < count_; ++e) {
     const Element& element = elements_[e];
     if (element.literal != 0) {
-      if (at == length || units[at] != element.literal) return Reading::kUndecided;
+      if (at == length || units[at] != element.literal) {
+        reading = Reading::kUndecided;
+        break;
+      }
       ++at;
       continue;
     }
     const std::int32_t start = at;
     std::int32_t value = 0;
     while (at < length && at - start < 5 && isAsciiDigit(units[at])) value = value * 10 + (units[at++] - u'0');
-    if (!plainNumber(element.field, element.letters, at - start, value)) return Reading::kUndecided;
-    fields.items[fields.count++] = {element.field, element.field == UCAL_MONTH ? value - 1 : value};
+    if (!plainNumber(element.field, element.letters, at - start, value)) {
+      reading = Reading::kUndecided;
+      break;
+    }
+    fields.items[count++] = {element.field, element.field == UCAL_MONTH ? value - 1 : value};
   }
-  if (at == length) return Reading::kRead;
+  fields.count = count;
+  if (reading != Reading::kRead || at == length) return reading;
   // ICU reads a field's number as an integer and stops at a mark no number goes on with; the
   // text left after the pattern's last field then keeps the parse from reading it whole.
   const char16_t next = units[at];

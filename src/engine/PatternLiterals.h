@@ -37,6 +37,12 @@ class TextCharacters {
  public:
   /// For `text`, which must outlive this.
   explicit TextCharacters(const icu::UnicodeString& text);
+  /// For `text`, which must outlive this, made of two parts whose characters are `first` and
+  /// `second`: a text cut in two, whose parts are read on their own too, is scanned once.
+  TextCharacters(const icu::UnicodeString& text, const TextCharacters& first, const TextCharacters& second)
+      : text_(&text),
+        ascii_{first.ascii_[0] | second.ascii_[0], first.ascii_[1] | second.ascii_[1]},
+        nonAscii_(first.nonAscii_ || second.nonAscii_) {}
 
   const icu::UnicodeString& text() const { return *text_; }
   /// The ASCII characters of the text.
@@ -53,8 +59,9 @@ class TextCharacters {
   /// Whether the text may hold a letter: an ASCII letter, or any unit outside ASCII.
   bool mayHaveLetter() const { return nonAscii_ || hasAny(kAsciiLetters); }
 
- private:
   static constexpr AsciiSet kAsciiLetters = asciiSetOf(u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+
+ private:
   const icu::UnicodeString* text_;
   AsciiSet ascii_{};
   bool nonAscii_ = false;
@@ -73,6 +80,13 @@ class PatternLiterals {
     return mayReadBeyondAscii(text);
   }
   bool mayRead(const icu::UnicodeString& text) const { return mayRead(TextCharacters(text)); }
+
+  /// The ASCII characters whose presence mayRead() looks at in a text of ASCII only: two
+  /// such texts that hold the same of these get the same answer, whatever else they hold.
+  AsciiSet askedAscii() const {
+    return requiresSpace_ ? AsciiSet{requiredAscii_[0] | kAsciiSpaces[0], requiredAscii_[1] | kAsciiSpaces[1]}
+                          : requiredAscii_;
+  }
 
  private:
   static constexpr AsciiSet kAsciiSpaces = asciiSetOf(u"\t\n\v\f\r ");

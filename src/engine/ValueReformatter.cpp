@@ -11,6 +11,7 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <unicode/timezone.h>
 #include <unicode/uniset.h>
 #include <unicode/unistr.h>
 
@@ -156,20 +157,18 @@ icu::UnicodeString utf16Of(std::string_view text) {
   return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
 }
 
-// `out` becomes what `cache` knows `text` was written as, or else what `write()` gives for it
-// (nullopt: it cannot be read), which the cache then keeps. False when the text cannot be
-// read, with `out` left alone. `text` must not lie in `out`.
+// `out` becomes what `cache` knows `text` was written as, or else what `write(out)` writes
+// there (false: it cannot be read, and it leaves `out` alone), which the cache then keeps.
+// False when the text cannot be read, with `out` left alone. `text` must not lie in `out`.
 template <WrittenValueCache Cache, typename Write>
 bool writeThrough(Cache& cache, std::string_view text, std::string& out, Write&& write) {
   if (const std::optional<KnownValue> known = cache.find(text)) {
     if (known->readable) assignShort(out, known->written);
     return known->readable;
   }
-  std::optional<std::string> written = write();
-  cache.keep(text, written ? std::optional<std::string_view>(*written) : std::nullopt);
-  if (!written) return false;
-  out = std::move(*written);
-  return true;
+  const bool readable = write(out);
+  cache.keep(text, readable ? std::optional<std::string_view>(out) : std::nullopt);
+  return readable;
 }
 
 // What one writer has written, each value in the cache laid out for it: an ISO date by its
@@ -270,8 +269,8 @@ struct ValueReformatter::State {
 
   // One output format: the writing formatter and what it has written.
   struct Writer {
-    Writer(const DateEnvironment& environment, const WriterKey& key, SharedDateValues* shared)
-        : formatter(environment),
+    Writer(const DateEnvironment& environment, ZoneOffsetSpan& span, const WriterKey& key, SharedDateValues* shared)
+        : formatter(environment, &span),
           values(shared, std::to_string(std::get<0>(key)) + "," + std::to_string(std::get<1>(key)) + "," +
                              std::to_string(std::get<2>(key))) {}
     DateFormatter formatter;
@@ -292,10 +291,11 @@ struct ValueReformatter::State {
     const std::string_view text = trimmed(value);
     if (text.empty()) return value;
     Writer& writer = writerFor(request);
-    const bool readable = writeThrough(writer.values, text, out, [&]() -> std::optional<std::string> {
+    const bool readable = writeThrough(writer.values, text, out, [&](std::string& written) {
       const std::optional<DatePoint> point = read(request.kind, text);
-      if (!point) return std::nullopt;
-      return writer.formatter.format(*point);
+      if (!point) return false;
+      writer.formatter.assignFormatted(*point, written);
+      return true;
     });
     if (readable) return out;
     warning = localizedFormat(warningFormat(request.kind), {text, lineNumber});
@@ -306,8 +306,19 @@ struct ValueReformatter::State {
 
   // The reading formatter of a cascade, made at its first use: most runs read no dates.
   DateFormatter& reader(std::optional<DateFormatter>& slot) {
-    if (!slot) slot.emplace(environment);
+    if (!slot) slot.emplace(environment, &localTime());
     return *slot;
+  }
+
+  // The offset spans of the environment's zone, shared by every formatter of the reformatter:
+  // the writer then finds the fields of the point just read where the reader's span kept
+  // them, rather than working them out again. Made at the first date, as the readers are.
+  ZoneOffsetSpan& localTime() {
+    if (!span) {
+      zone.reset(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(environment.timeZone)));
+      span.emplace(*zone);
+    }
+    return *span;
   }
 
   std::optional<DatePoint> read(std::int64_t kind, std::string_view text) {
@@ -332,7 +343,7 @@ struct ValueReformatter::State {
     const auto [kind, format, timeFormat] = key;
     auto found = writers.find(key);
     if (found != writers.end()) return *found->second;
-    auto made = std::make_unique<Writer>(environment, key, shared);
+    auto made = std::make_unique<Writer>(environment, localTime(), key, shared);
     if (kind == AsTime) {
       configureTimeFormatter(made->formatter, format);
     } else {
@@ -348,6 +359,9 @@ struct ValueReformatter::State {
   DateEnvironment environment;
   SharedDateValues* shared;
   std::array<const RememberedIsoDates*, 8>& isoDatesByFormat;  // the reformatter's
+  // Before the formatters, which use them, so that they outlive them.
+  std::unique_ptr<icu::TimeZone> zone;
+  std::optional<ZoneOffsetSpan> span;  // of `zone`, once a formatter is made
   std::optional<DateFormatter> dateReader;
   std::optional<DateFormatter> timeReader;
   std::optional<DateFormatter> dateTimeReader;

@@ -55,10 +55,13 @@ std::optional<UDate> ZoneOffsetSpan::pointOf(const LocalFields& fields) {
       fields.day < 1 || fields.day > daysInMonth(fields.year, fields.month)) {
     return std::nullopt;
   }
-  const double local = static_cast<double>(daysFromCivil(fields.year, fields.month, fields.day)) * kDay +
+  const std::int64_t days = daysFromCivil(fields.year, fields.month, fields.day);
+  const double local = static_cast<double>(days) * kDay +
                        ((fields.hour * 60.0 + fields.minute) * 60.0 + fields.second) * 1000.0;
-  // Any span of the zone will do to ask: the point lies well inside it, or ICU decides.
-  Span& span = spanNear(local);
+  // Any span of the zone will do to ask: the point lies well inside it, or ICU decides. The
+  // one kept for the local day's month of 32 days is likely the one, and is found from the
+  // day without a division.
+  Span& span = spans_[static_cast<std::size_t>(days >> 5) & (kSpans - 1)];
   const auto inside = [&span](UDate point) { return point >= span.start + kMargin && point < span.end - kMargin; };
   UDate point = local - span.offset;
   if (!inside(point)) {
