@@ -66,8 +66,7 @@ ReadableText::ReadableText(const icu::UnicodeString& text) : ReadableText(text, 
 ReadableText::ReadableText(const icu::UnicodeString& text, const TextCharacters& characters)
     : characters_(characters) {
   if (characters_.hasNonAscii() && hasNoBreakSpace(text)) {
-    folded_ = withPlainBlanks(text);
-    characters_ = TextCharacters(folded_);
+    characters_ = TextCharacters(folded_.emplace(withPlainBlanks(text)));
   }
 }
 

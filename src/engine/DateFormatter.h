@@ -61,7 +61,9 @@ class ReadableText {
   const TextCharacters& characters() const { return characters_; }
 
  private:
-  icu::UnicodeString folded_;  // when the text has no-break spaces
+  // When the text has no-break spaces; left unmade otherwise, as a cascade makes several
+  // readable texts for every value.
+  std::optional<icu::UnicodeString> folded_;
   TextCharacters characters_;
 };
 

@@ -129,6 +129,12 @@ std::size_t NumericDatePattern::write(const LocalFields& fields, char* out) cons
     // A two-letter year is written as its last two digits; every field is padded with zeros
     // to its number of letters.
     if (element.field == UCAL_YEAR && element.letters == 2) value %= 100;
+    if (value < 100 && element.letters <= 2) {
+      // Every field but the year: one or two digits, without a loop.
+      if (value >= 10 || element.letters == 2) *at++ = static_cast<char>('0' + value / 10);
+      *at++ = static_cast<char>('0' + value % 10);
+      continue;
+    }
     char digits[4];
     std::int32_t count = 0;
     do {

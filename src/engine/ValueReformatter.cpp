@@ -143,16 +143,18 @@ void assignNumberText(std::string& out, std::string_view value, std::int64_t dig
   out.resize(static_cast<std::size_t>(written.ptr - out.data()));
 }
 
+// The longest text of ASCII that utf16Of() widens itself.
+constexpr std::size_t kLongestWidened = 64;
+
 // `text` in UTF-16. A short text of ASCII only, as the dates of exports are, is its own
-// UTF-16 unit for unit, and is widened here without the converter's checks of every byte;
-// any other goes through the converter, which replaces bad bytes.
-icu::UnicodeString utf16Of(std::string_view text) {
-  constexpr std::size_t kLongestWidened = 64;
+// UTF-16 unit for unit: it is widened into `units` without the converter's checks of every
+// byte, and the result is a read-only alias of them, valid while they are. Any other text
+// goes through the converter, which replaces bad bytes.
+icu::UnicodeString utf16Of(std::string_view text, std::array<char16_t, kLongestWidened>& units) {
   if (text.size() <= kLongestWidened &&
       std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-    char16_t units[kLongestWidened];
-    std::copy(text.begin(), text.end(), units);
-    return icu::UnicodeString(units, static_cast<std::int32_t>(text.size()));
+    std::copy(text.begin(), text.end(), units.begin());
+    return icu::UnicodeString(false, units.data(), static_cast<std::int32_t>(text.size()));
   }
   return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
 }
@@ -322,7 +324,8 @@ struct ValueReformatter::State {
   }
 
   std::optional<DatePoint> read(std::int64_t kind, std::string_view text) {
-    const icu::UnicodeString unicode = utf16Of(text);
+    std::array<char16_t, kLongestWidened> units;
+    const icu::UnicodeString unicode = utf16Of(text, units);
     switch (kind) {
       case AsTime: return timeFromString(unicode, reader(timeReader));
       case AsDateTime: return dateTimeFromString(unicode, reader(dateTimeReader));
