@@ -193,15 +193,7 @@ std::optional<DatePoint> DateFormatter::parse(const ReadableText& text) {
   // calendar still refuses a day its month lacks, or an hour a clock change skips).
   if (current.numbers) {
     switch (current.numbers->read(read, numericFields_)) {
-      case NumericDatePattern::Reading::kRead:
-        {
-          LocalFields fields;
-          numericFields_.setIn(fields);
-          if (const auto point = span_->pointOf(fields)) return point;
-        }
-        resetParseCalendar();
-        for (const NumericDatePattern::Field& field : numericFields_) parseCalendar_->set(field.field, field.value);
-        return parsedPoint();
+      case NumericDatePattern::Reading::kRead: return numbersPoint();
       case NumericDatePattern::Reading::kUnreadable: return std::nullopt;
       case NumericDatePattern::Reading::kUndecided: break;
     }
@@ -211,6 +203,37 @@ std::optional<DatePoint> DateFormatter::parse(const ReadableText& text) {
   icu::ParsePosition position(0);
   format_->parse(read, *parseCalendar_, position);
   if (position.getErrorIndex() >= 0 || position.getIndex() != read.length()) return std::nullopt;
+  return parsedPoint();
+}
+
+DateFormatter::Parsed DateFormatter::parseAfterStandardDate(const LocalFields& date, const icu::UnicodeString& rest,
+                                                            const TextCharacters& characters) {
+  // A text with characters outside ASCII may have no-break spaces, which parse() reads as
+  // blanks; one of ASCII only is read as it stands.
+  if (characters.hasNonAscii()) return {};
+  if (!mayRead(characters)) return {true, std::nullopt};
+  const Prepared& current = *current_;
+  if (!current.numbers) return {};
+  switch (current.numbers->readAfterStandardDate(date, rest, numericFields_)) {
+    case NumericDatePattern::Reading::kRead: return {true, numbersPoint()};
+    case NumericDatePattern::Reading::kUnreadable: return {true, std::nullopt};
+    case NumericDatePattern::Reading::kUndecided: break;
+  }
+  return {};
+}
+
+std::optional<LocalFields> DateFormatter::numberFieldsOf(DatePoint point) {
+  LocalFields fields;
+  if (!current_->writesNumbers || !span_->fieldsOf(point, fields)) return std::nullopt;
+  return fields;
+}
+
+std::optional<DatePoint> DateFormatter::numbersPoint() {
+  LocalFields fields;
+  numericFields_.setIn(fields);
+  if (const auto point = span_->pointOf(fields)) return point;
+  resetParseCalendar();
+  for (const NumericDatePattern::Field& field : numericFields_) parseCalendar_->set(field.field, field.value);
   return parsedPoint();
 }
 

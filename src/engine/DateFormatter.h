@@ -101,10 +101,12 @@ class DateFormatter {
   /// False only when reading `text` with the current pattern must fail: the text lacks the
   /// pattern's literals, or has no letters where AM or PM must be read. Inline, as a cascade
   /// asks it before every attempt and most attempts end here.
-  bool mayRead(const ReadableText& text) const {
+  bool mayRead(const ReadableText& text) const { return mayRead(text.characters()); }
+  /// mayRead() of a text of these characters.
+  bool mayRead(const TextCharacters& characters) const {
     const Prepared& current = *current_;
-    return !current.pattern.isEmpty() && current.literals.mayRead(text.characters()) &&
-           !(current.readsMarker && markersHaveLetters_ && !text.characters().mayHaveLetter());
+    return !current.pattern.isEmpty() && current.literals.mayRead(characters) &&
+           !(current.readsMarker && markersHaveLetters_ && !characters.mayHaveLetter());
   }
 
   /// The ASCII characters whose presence mayRead() looks at with the current pattern, for a
@@ -138,6 +140,25 @@ class DateFormatter {
   /// pattern and names a valid date.
   std::optional<DatePoint> parse(const icu::UnicodeString& text);
   std::optional<DatePoint> parse(const ReadableText& text);
+  /// What parse() of a text gives when it is decided without the text.
+  struct Parsed {
+    bool decided = false;
+    std::optional<DatePoint> point;  // once decided: the point, or none when unreadable
+  };
+  /// parse() of the text that "yyyy-M-d" writes for `date` (as numberFieldsOf() gave it)
+  /// followed by `rest`, a text that starts with a blank and whose characters together with
+  /// the date's are `characters`, for as far as the current pattern decides it from the
+  /// numbers alone: a date-time whose date part was read and written back that way is read
+  /// without writing its date into the text and reading it again. Undecided otherwise, and
+  /// then parse() of the text decides.
+  Parsed parseAfterStandardDate(const LocalFields& date, const icu::UnicodeString& rest,
+                                const TextCharacters& characters);
+
+  /// The local fields the current pattern writes `point` from, when it writes it in ASCII
+  /// digits from the zone's spans (a number pattern in a locale of ASCII digits, years 1583
+  /// to 9999); else nullopt.
+  std::optional<LocalFields> numberFieldsOf(DatePoint point);
+
   /// `point` written with the current pattern, as UTF-8.
   std::string format(DatePoint point);
   /// format() into `out`, whose storage is reused: a column's values are written one after
@@ -169,6 +190,9 @@ class DateFormatter {
   std::size_t numbersWritten(DatePoint point, char* out);
   /// The write calendar written by ICU with the current pattern, appended to `out`.
   void icuWrite(icu::UnicodeString& out);
+  /// The point the number fields just read name (numericFields_), or nullopt when they name
+  /// no valid date.
+  std::optional<DatePoint> numbersPoint();
   /// The parse calendar in the formatter's zone, at the default day.
   void resetParseCalendar();
   /// The point the parse calendar's fields name, or nullopt when they name no valid date.

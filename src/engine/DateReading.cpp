@@ -35,6 +35,8 @@ constexpr Form kTimeForms[] = {pattern(u"h:m a"),     pattern(u"H:m"),     patte
 constexpr Form kDateTimeForms[] = {styles(kShort, kShort),  styles(kShort, kMedium),  styles(kShort, kLong),
                                    styles(kMedium, kShort), styles(kMedium, kMedium), styles(kMedium, kLong),
                                    styles(kLong, kShort),   styles(kLong, kMedium),   styles(kLong, kLong)};
+// The form a date-time's date part is written back in, to be read with a time.
+constexpr const char16_t* kStandardDate = u"yyyy-M-d";
 constexpr Form kStandardDateForms[] = {pattern(u"yyyy-M-d h:m a"),   pattern(u"yyyy-M-d H:m"),
                                        pattern(u"yyyy-M-d h:m:s a"), pattern(u"yyyy-M-d H:m:s"),
                                        pattern(u"yyyy-M-d h:m a Z"), pattern(u"yyyy-M-d H:m Z"),
@@ -69,25 +71,27 @@ const AsciiSet& askedAscii(DateFormatter& formatter, const Form (&forms)[N]) {
   return *kept;
 }
 
-template <std::size_t N>
-std::optional<DatePoint> firstReading(const ReadableText& readable, DateFormatter& formatter,
-                                      const Form (&forms)[N]) {
+// The first attempt of the cascade that reads a text of `characters`, each attempt read by
+// `parse(form)` with the form set on the formatter.
+template <std::size_t N, typename Parse>
+std::optional<DatePoint> firstReading(const TextCharacters& characters, DateFormatter& formatter,
+                                      const Form (&forms)[N], Parse&& parse) {
   static_assert(N < 31);
   // Most attempts fail on the text's characters alone; for a text of ASCII only, which ones
   // depends on nothing else, so that is worked out once for each set of characters.
   std::uint32_t attempts = ~std::uint32_t{0};
-  if (!readable.characters().hasNonAscii()) {
+  if (!characters.hasNonAscii()) {
     // Only the characters some attempt asks about tell the texts apart: the digits of time
     // stamps, which no form's literals hold, would otherwise spread one column over hundreds
     // of sets.
     const AsciiSet& asked = askedAscii(formatter, forms);
-    const AsciiSet& held = readable.characters().ascii();
+    const AsciiSet& held = characters.ascii();
     std::uint32_t& remembered = formatter.rememberedAttempts(forms, {held[0] & asked[0], held[1] & asked[1]});
     if (remembered == 0) {
       remembered = kWorkedOut;
       for (std::size_t i = 0; i < N; ++i) {
         configure(formatter, forms[i]);
-        if (formatter.mayRead(readable)) remembered |= std::uint32_t{1} << i;
+        if (formatter.mayRead(characters)) remembered |= std::uint32_t{1} << i;
       }
     }
     attempts = remembered;
@@ -95,9 +99,31 @@ std::optional<DatePoint> firstReading(const ReadableText& readable, DateFormatte
   for (std::size_t i = 0; i < N; ++i) {
     if ((attempts & (std::uint32_t{1} << i)) == 0) continue;
     configure(formatter, forms[i]);
-    if (auto point = formatter.parse(readable)) return point;
+    if (auto point = parse(forms[i])) return point;
   }
   return std::nullopt;
+}
+
+template <std::size_t N>
+std::optional<DatePoint> firstReading(const ReadableText& readable, DateFormatter& formatter,
+                                      const Form (&forms)[N]) {
+  return firstReading(readable.characters(), formatter, forms,
+                      [&](const Form&) { return formatter.parse(readable); });
+}
+
+// The ASCII characters of a date as "yyyy-M-d" writes it from `date`: its digits and the dash.
+AsciiSet charactersOfStandardDate(const LocalFields& date) {
+  AsciiSet set = asciiSetOf(u"-");
+  const auto addDigits = [&set](std::int32_t number) {
+    do {
+      set[0] |= std::uint64_t{1} << (u'0' + number % 10);
+      number /= 10;
+    } while (number > 0);
+  };
+  addDigits(date.year);
+  addDigits(date.month);
+  addDigits(date.day);
+  return set;
 }
 
 }  // namespace
@@ -130,8 +156,28 @@ std::optional<DatePoint> dateTimeFromString(const icu::UnicodeString& text, Date
   // formatter gives what a new formatter would.
   const auto date = firstReading(ReadableText(datePart, dateCharacters), formatter, kDateForms);
   if (!date) return std::nullopt;
-  formatter.setFixedPattern(u"yyyy-M-d");
+  formatter.setFixedPattern(kStandardDate);
   icu::UnicodeString standard;
+  if (const auto written = formatter.numberFieldsOf(*date); written && !restCharacters.hasNonAscii()) {
+    // The date is written back in ASCII digits from these fields, so the text is known
+    // without writing it: its characters are the date's and the rest's, and a number pattern
+    // of the cascade reads the date's fields back as they are. It is written only for an
+    // attempt that ICU must read.
+    const AsciiSet ofDate = charactersOfStandardDate(*written);
+    const AsciiSet& ofRest = restCharacters.ascii();
+    const TextCharacters characters(standard, {ofDate[0] | ofRest[0], ofDate[1] | ofRest[1]});
+    return firstReading(characters, formatter, kStandardDateForms, [&](const Form& form) -> std::optional<DatePoint> {
+      const DateFormatter::Parsed parsed = formatter.parseAfterStandardDate(*written, rest, characters);
+      if (parsed.decided) return parsed.point;
+      if (standard.isEmpty()) {
+        formatter.setFixedPattern(kStandardDate);
+        formatter.format(*date, standard);
+        standard.append(rest);
+        configure(formatter, form);
+      }
+      return formatter.parse(ReadableText(standard, characters));
+    });
+  }
   formatter.format(*date, standard);
   const TextCharacters writtenCharacters(standard);  // of the date as written, before the rest
   standard.append(rest);

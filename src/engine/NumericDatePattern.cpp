@@ -57,18 +57,39 @@ std::optional<NumericDatePattern> NumericDatePattern::of(const icu::UnicodeStrin
     }
   }
   if (form.count_ == 0 || form.elements_[form.count_ - 1].literal != 0) return std::nullopt;
+  const auto& e = form.elements_;
+  form.standardDate_ = form.count_ > 6 && e[0].literal == 0 && e[0].field == UCAL_YEAR && e[0].letters == 4 &&
+                       e[1].literal == u'-' && e[2].literal == 0 && e[2].field == UCAL_MONTH && e[2].letters == 1 &&
+                       e[3].literal == u'-' && e[4].literal == 0 && e[4].field == UCAL_DATE && e[4].letters == 1 &&
+                       e[5].literal == u' ';
   return form;
 }
 
 NumericDatePattern::Reading NumericDatePattern::read(const icu::UnicodeString& text, Fields& fields) const {
+  return readFrom(0, text.getBuffer(), text.length(), fields, 0);
+}
+
+NumericDatePattern::Reading NumericDatePattern::readAfterStandardDate(const LocalFields& date,
+                                                                      const icu::UnicodeString& rest,
+                                                                      Fields& fields) const {
+  if (!standardDate_ || date.year < 1583 || date.year > 9999 || date.month < 1 || date.month > 12 || date.day < 1 ||
+      date.day > 31 || rest.isEmpty() || rest.charAt(0) != u' ') {
+    return Reading::kUndecided;
+  }
+  fields.items[0] = {UCAL_YEAR, date.year};
+  fields.items[1] = {UCAL_MONTH, date.month - 1};
+  fields.items[2] = {UCAL_DATE, date.day};
+  return readFrom(5, rest.getBuffer(), rest.length(), fields, 3);
+}
+
+NumericDatePattern::Reading NumericDatePattern::readFrom(std::size_t first, const char16_t* units,
+                                                         std::int32_t length, Fields& fields,
+                                                         std::size_t count) const {
   // One pass over the units, the fields counted in a local: through `fields` every store
   // would wait on the count stored before it.
-  const char16_t* units = text.getBuffer();
-  const std::int32_t length = text.length();
   std::int32_t at = 0;
-  std::size_t count = 0;
   Reading reading = Reading::kRead;
-  for (std::size_t e = 0; e < count_; ++e) {
+  for (std::size_t e = first; e < count_; ++e) {
     const Element& element = elements_[e];
     if (element.literal != 0) {
       if (at == length || units[at] != element.literal) {

@@ -37,6 +37,8 @@ class TextCharacters {
  public:
   /// For `text`, which must outlive this.
   explicit TextCharacters(const icu::UnicodeString& text);
+  /// For `text`, of ASCII only, which must outlive this, whose characters are `ascii`.
+  TextCharacters(const icu::UnicodeString& text, const AsciiSet& ascii) : text_(&text), ascii_(ascii) {}
   /// For `text`, which must outlive this, made of two parts whose characters are `first` and
   /// `second`: a text cut in two, whose parts are read on their own too, is scanned once.
   TextCharacters(const icu::UnicodeString& text, const TextCharacters& first, const TextCharacters& second)
