@@ -207,19 +207,24 @@ std::optional<DatePoint> DateFormatter::parse(const ReadableText& text) {
 }
 
 DateFormatter::Parsed DateFormatter::parseAfterStandardDate(const LocalFields& date, const icu::UnicodeString& rest,
-                                                            const TextCharacters& characters) {
+                                                            const TextCharacters& characters, DatePoint& point) {
   // A text with characters outside ASCII may have no-break spaces, which parse() reads as
   // blanks; one of ASCII only is read as it stands.
-  if (characters.hasNonAscii()) return {};
-  if (!mayRead(characters)) return {true, std::nullopt};
+  if (characters.hasNonAscii()) return Parsed::kUndecided;
+  if (!mayRead(characters)) return Parsed::kNone;
   const Prepared& current = *current_;
-  if (!current.numbers) return {};
+  if (!current.numbers) return Parsed::kUndecided;
   switch (current.numbers->readAfterStandardDate(date, rest, numericFields_)) {
-    case NumericDatePattern::Reading::kRead: return {true, numbersPoint()};
-    case NumericDatePattern::Reading::kUnreadable: return {true, std::nullopt};
+    case NumericDatePattern::Reading::kRead:
+      if (const std::optional<DatePoint> read = numbersPoint()) {
+        point = *read;
+        return Parsed::kPoint;
+      }
+      return Parsed::kNone;
+    case NumericDatePattern::Reading::kUnreadable: return Parsed::kNone;
     case NumericDatePattern::Reading::kUndecided: break;
   }
-  return {};
+  return Parsed::kUndecided;
 }
 
 std::optional<LocalFields> DateFormatter::numberFieldsOf(DatePoint point) {

@@ -140,19 +140,17 @@ class DateFormatter {
   /// pattern and names a valid date.
   std::optional<DatePoint> parse(const icu::UnicodeString& text);
   std::optional<DatePoint> parse(const ReadableText& text);
-  /// What parse() of a text gives when it is decided without the text.
-  struct Parsed {
-    bool decided = false;
-    std::optional<DatePoint> point;  // once decided: the point, or none when unreadable
-  };
+  /// What parse() of a text gives when it is decided without the text: a point, none, or
+  /// undecided.
+  enum class Parsed { kPoint, kNone, kUndecided };
   /// parse() of the text that "yyyy-M-d" writes for `date` (as numberFieldsOf() gave it)
   /// followed by `rest`, a text that starts with a blank and whose characters together with
   /// the date's are `characters`, for as far as the current pattern decides it from the
   /// numbers alone: a date-time whose date part was read and written back that way is read
-  /// without writing its date into the text and reading it again. Undecided otherwise, and
-  /// then parse() of the text decides.
+  /// without writing its date into the text and reading it again. kPoint with the point in
+  /// `point`; undecided when the numbers do not decide, and then parse() of the text does.
   Parsed parseAfterStandardDate(const LocalFields& date, const icu::UnicodeString& rest,
-                                const TextCharacters& characters);
+                                const TextCharacters& characters, DatePoint& point);
 
   /// The local fields the current pattern writes `point` from, when it writes it in ASCII
   /// digits from the zone's spans (a number pattern in a locale of ASCII digits, years 1583

@@ -1,7 +1,9 @@
 #include "engine/DateReading.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 namespace quarlo {
 namespace {
@@ -71,10 +73,21 @@ const AsciiSet& askedAscii(DateFormatter& formatter, const Form (&forms)[N]) {
   return *kept;
 }
 
+// Within the cascades a point read, or none, is passed on as a plain number, none being NaN,
+// which no point ICU or the zone's spans give is: a returned optional travels in two
+// registers that the compiler stores apart and loads back as one, a stall for every attempt.
+constexpr DatePoint kNoPoint = std::numeric_limits<DatePoint>::quiet_NaN();
+
+bool isPoint(DatePoint point) { return !std::isnan(point); }
+DatePoint pointOrNone(const std::optional<DatePoint>& point) { return point ? *point : kNoPoint; }
+std::optional<DatePoint> asOptional(DatePoint point) {
+  return isPoint(point) ? std::optional<DatePoint>(point) : std::nullopt;
+}
+
 // The first attempt of the cascade that reads a text of `characters`, each attempt read by
-// `parse(form)` with the form set on the formatter.
+// `parse(form)` (kNoPoint when it does not read the text) with the form set on the formatter.
 template <std::size_t N, typename Parse>
-std::optional<DatePoint> firstReading(const TextCharacters& characters, DateFormatter& formatter,
+DatePoint firstReading(const TextCharacters& characters, DateFormatter& formatter,
                                       const Form (&forms)[N], Parse&& parse) {
   static_assert(N < 31);
   // Most attempts fail on the text's characters alone; for a text of ASCII only, which ones
@@ -99,16 +112,15 @@ std::optional<DatePoint> firstReading(const TextCharacters& characters, DateForm
   for (std::size_t i = 0; i < N; ++i) {
     if ((attempts & (std::uint32_t{1} << i)) == 0) continue;
     configure(formatter, forms[i]);
-    if (auto point = parse(forms[i])) return point;
+    if (const DatePoint point = parse(forms[i]); isPoint(point)) return point;
   }
-  return std::nullopt;
+  return kNoPoint;
 }
 
 template <std::size_t N>
-std::optional<DatePoint> firstReading(const ReadableText& readable, DateFormatter& formatter,
-                                      const Form (&forms)[N]) {
+DatePoint firstReading(const ReadableText& readable, DateFormatter& formatter, const Form (&forms)[N]) {
   return firstReading(readable.characters(), formatter, forms,
-                      [&](const Form&) { return formatter.parse(readable); });
+                      [&](const Form&) { return pointOrNone(formatter.parse(readable)); });
 }
 
 // The ASCII characters of a date as "yyyy-M-d" writes it from `date`: its digits and the dash.
@@ -129,18 +141,18 @@ AsciiSet charactersOfStandardDate(const LocalFields& date) {
 }  // namespace
 
 std::optional<DatePoint> dateFromString(const icu::UnicodeString& text, DateFormatter& formatter) {
-  return firstReading(ReadableText(text), formatter, kDateForms);
+  return asOptional(firstReading(ReadableText(text), formatter, kDateForms));
 }
 
 std::optional<DatePoint> timeFromString(const icu::UnicodeString& text, DateFormatter& formatter) {
-  return firstReading(ReadableText(text), formatter, kTimeForms);
+  return asOptional(firstReading(ReadableText(text), formatter, kTimeForms));
 }
 
 std::optional<DatePoint> dateTimeFromString(const icu::UnicodeString& text, DateFormatter& formatter) {
   // Splitting at every blank and joining the parts with single blanks again gives back the
   // text, so only the part before the first blank changes.
   const int blank = text.indexOf(u' ');
-  if (blank < 0) return firstReading(ReadableText(text), formatter, kDateTimeForms);
+  if (blank < 0) return asOptional(firstReading(ReadableText(text), formatter, kDateTimeForms));
   // The date part and the rest from the blank on are each read again (the rest after the
   // date written back), so each is scanned once, and the characters of the whole text and
   // of the standard one are put together from theirs.
@@ -148,17 +160,18 @@ std::optional<DatePoint> dateTimeFromString(const icu::UnicodeString& text, Date
   const icu::UnicodeString rest(false, text.getBuffer() + blank, text.length() - blank);
   const TextCharacters dateCharacters(datePart);
   const TextCharacters restCharacters(rest);
-  if (auto point = firstReading(ReadableText(text, TextCharacters(text, dateCharacters, restCharacters)), formatter,
-                                kDateTimeForms)) {
+  if (const DatePoint point = firstReading(ReadableText(text, TextCharacters(text, dateCharacters, restCharacters)),
+                                           formatter, kDateTimeForms);
+      isPoint(point)) {
     return point;
   }
   // Every attempt sets the whole configuration, so reading the date part on this same
   // formatter gives what a new formatter would.
-  const auto date = firstReading(ReadableText(datePart, dateCharacters), formatter, kDateForms);
-  if (!date) return std::nullopt;
+  const DatePoint date = firstReading(ReadableText(datePart, dateCharacters), formatter, kDateForms);
+  if (!isPoint(date)) return std::nullopt;
   formatter.setFixedPattern(kStandardDate);
   icu::UnicodeString standard;
-  if (const auto written = formatter.numberFieldsOf(*date); written && !restCharacters.hasNonAscii()) {
+  if (const auto written = formatter.numberFieldsOf(date); written && !restCharacters.hasNonAscii()) {
     // The date is written back in ASCII digits from these fields, so the text is known
     // without writing it: its characters are the date's and the rest's, and a number pattern
     // of the cascade reads the date's fields back as they are. It is written only for an
@@ -166,28 +179,32 @@ std::optional<DatePoint> dateTimeFromString(const icu::UnicodeString& text, Date
     const AsciiSet ofDate = charactersOfStandardDate(*written);
     const AsciiSet& ofRest = restCharacters.ascii();
     const TextCharacters characters(standard, {ofDate[0] | ofRest[0], ofDate[1] | ofRest[1]});
-    return firstReading(characters, formatter, kStandardDateForms, [&](const Form& form) -> std::optional<DatePoint> {
-      const DateFormatter::Parsed parsed = formatter.parseAfterStandardDate(*written, rest, characters);
-      if (parsed.decided) return parsed.point;
+    return asOptional(firstReading(characters, formatter, kStandardDateForms, [&](const Form& form) {
+      DatePoint point = 0;
+      switch (formatter.parseAfterStandardDate(*written, rest, characters, point)) {
+        case DateFormatter::Parsed::kPoint: return point;
+        case DateFormatter::Parsed::kNone: return kNoPoint;
+        case DateFormatter::Parsed::kUndecided: break;
+      }
       if (standard.isEmpty()) {
         formatter.setFixedPattern(kStandardDate);
-        formatter.format(*date, standard);
+        formatter.format(date, standard);
         standard.append(rest);
         configure(formatter, form);
       }
-      return formatter.parse(ReadableText(standard, characters));
-    });
+      return pointOrNone(formatter.parse(ReadableText(standard, characters)));
+    }));
   }
-  formatter.format(*date, standard);
+  formatter.format(date, standard);
   const TextCharacters writtenCharacters(standard);  // of the date as written, before the rest
   standard.append(rest);
-  return firstReading(ReadableText(standard, TextCharacters(standard, writtenCharacters, restCharacters)), formatter,
-                      kStandardDateForms);
+  return asOptional(firstReading(ReadableText(standard, TextCharacters(standard, writtenCharacters, restCharacters)),
+                                 formatter, kStandardDateForms));
 }
 
 std::optional<DatePoint> dateTimeFromStringWithStandardDate(const icu::UnicodeString& text,
                                                             DateFormatter& formatter) {
-  return firstReading(ReadableText(text), formatter, kStandardDateForms);
+  return asOptional(firstReading(ReadableText(text), formatter, kStandardDateForms));
 }
 
 }  // namespace quarlo
