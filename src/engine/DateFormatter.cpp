@@ -184,8 +184,8 @@ void DateFormatter::apply(const icu::UnicodeString& pattern) {
 
 std::optional<DatePoint> DateFormatter::parse(const icu::UnicodeString& text) { return parse(ReadableText(text)); }
 
-std::optional<DatePoint> DateFormatter::parse(const ReadableText& text) {
-  if (!mayRead(text)) return std::nullopt;
+bool DateFormatter::parseInto(const ReadableText& text, DatePoint& point) {
+  if (!mayRead(text)) return false;
   const Prepared& current = *current_;
   const icu::UnicodeString& read = text.text();
   // Most dates and times in exported data are numbers only, as ISO writes them: their fields
@@ -193,8 +193,8 @@ std::optional<DatePoint> DateFormatter::parse(const ReadableText& text) {
   // calendar still refuses a day its month lacks, or an hour a clock change skips).
   if (current.numbers) {
     switch (current.numbers->read(read, numericFields_)) {
-      case NumericDatePattern::Reading::kRead: return numbersPoint();
-      case NumericDatePattern::Reading::kUnreadable: return std::nullopt;
+      case NumericDatePattern::Reading::kRead: return numbersPoint(point);
+      case NumericDatePattern::Reading::kUnreadable: return false;
       case NumericDatePattern::Reading::kUndecided: break;
     }
   }
@@ -202,8 +202,8 @@ std::optional<DatePoint> DateFormatter::parse(const ReadableText& text) {
   resetParseCalendar();
   icu::ParsePosition position(0);
   format_->parse(read, *parseCalendar_, position);
-  if (position.getErrorIndex() >= 0 || position.getIndex() != read.length()) return std::nullopt;
-  return parsedPoint();
+  if (position.getErrorIndex() >= 0 || position.getIndex() != read.length()) return false;
+  return parsedPoint(point);
 }
 
 DateFormatter::Parsed DateFormatter::parseAfterStandardDate(const LocalFields& date, const icu::UnicodeString& rest,
@@ -215,12 +215,7 @@ DateFormatter::Parsed DateFormatter::parseAfterStandardDate(const LocalFields& d
   const Prepared& current = *current_;
   if (!current.numbers) return Parsed::kUndecided;
   switch (current.numbers->readAfterStandardDate(date, rest, numericFields_)) {
-    case NumericDatePattern::Reading::kRead:
-      if (const std::optional<DatePoint> read = numbersPoint()) {
-        point = *read;
-        return Parsed::kPoint;
-      }
-      return Parsed::kNone;
+    case NumericDatePattern::Reading::kRead: return numbersPoint(point) ? Parsed::kPoint : Parsed::kNone;
     case NumericDatePattern::Reading::kUnreadable: return Parsed::kNone;
     case NumericDatePattern::Reading::kUndecided: break;
   }
@@ -233,13 +228,13 @@ std::optional<LocalFields> DateFormatter::numberFieldsOf(DatePoint point) {
   return fields;
 }
 
-std::optional<DatePoint> DateFormatter::numbersPoint() {
+bool DateFormatter::numbersPoint(DatePoint& point) {
   LocalFields fields;
   numericFields_.setIn(fields);
-  if (const auto point = span_->pointOf(fields)) return point;
+  if (span_->pointOf(fields, point)) return true;
   resetParseCalendar();
   for (const NumericDatePattern::Field& field : numericFields_) parseCalendar_->set(field.field, field.value);
-  return parsedPoint();
+  return parsedPoint(point);
 }
 
 std::uint32_t& DateFormatter::rememberedAttempts(const void* cascade, const AsciiSet& characters) {
@@ -273,11 +268,12 @@ void DateFormatter::resetParseCalendar() {
   parseCalendar_->set(2000, UCAL_JANUARY, 1, 0, 0, 0);
 }
 
-std::optional<DatePoint> DateFormatter::parsedPoint() {
+bool DateFormatter::parsedPoint(DatePoint& point) {
   UErrorCode status = U_ZERO_ERROR;
-  const DatePoint point = parseCalendar_->getTime(status);  // fails for 2018-02-30 and the like
-  if (U_FAILURE(status)) return std::nullopt;
-  return point;
+  const DatePoint read = parseCalendar_->getTime(status);  // fails for 2018-02-30 and the like
+  if (U_FAILURE(status)) return false;
+  point = read;
+  return true;
 }
 
 void DateFormatter::format(DatePoint point, icu::UnicodeString& out) {

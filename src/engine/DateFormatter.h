@@ -139,7 +139,15 @@ class DateFormatter {
   /// The point in time `text` names, or nullopt unless the whole text matches the current
   /// pattern and names a valid date.
   std::optional<DatePoint> parse(const icu::UnicodeString& text);
-  std::optional<DatePoint> parse(const ReadableText& text);
+  std::optional<DatePoint> parse(const ReadableText& text) {
+    DatePoint point = 0;
+    if (parseInto(text, point)) return point;
+    return std::nullopt;
+  }
+  /// parse() with the point handed back in `point`: false, with `point` left alone, when the
+  /// text is not read. A cascade asks this of every attempt, and an optional handed back from
+  /// a call is stored and loaded again in pieces that stall the load.
+  bool parseInto(const ReadableText& text, DatePoint& point);
   /// What parse() of a text gives when it is decided without the text: a point, none, or
   /// undecided.
   enum class Parsed { kPoint, kNone, kUndecided };
@@ -188,13 +196,14 @@ class DateFormatter {
   std::size_t numbersWritten(DatePoint point, char* out);
   /// The write calendar written by ICU with the current pattern, appended to `out`.
   void icuWrite(icu::UnicodeString& out);
-  /// The point the number fields just read name (numericFields_), or nullopt when they name
-  /// no valid date.
-  std::optional<DatePoint> numbersPoint();
+  /// The point the number fields just read name (numericFields_), in `point`; false when they
+  /// name no valid date.
+  bool numbersPoint(DatePoint& point);
   /// The parse calendar in the formatter's zone, at the default day.
   void resetParseCalendar();
-  /// The point the parse calendar's fields name, or nullopt when they name no valid date.
-  std::optional<DatePoint> parsedPoint();
+  /// The point the parse calendar's fields name, in `point`; false when they name no valid
+  /// date.
+  bool parsedPoint(DatePoint& point);
 
   struct RememberedAttempts {
     const void* cascade = nullptr;

@@ -79,7 +79,11 @@ const AsciiSet& askedAscii(DateFormatter& formatter, const Form (&forms)[N]) {
 constexpr DatePoint kNoPoint = std::numeric_limits<DatePoint>::quiet_NaN();
 
 bool isPoint(DatePoint point) { return !std::isnan(point); }
-DatePoint pointOrNone(const std::optional<DatePoint>& point) { return point ? *point : kNoPoint; }
+DatePoint parsedOrNone(DateFormatter& formatter, const ReadableText& text) {
+  DatePoint point = kNoPoint;
+  formatter.parseInto(text, point);
+  return point;
+}
 std::optional<DatePoint> asOptional(DatePoint point) {
   return isPoint(point) ? std::optional<DatePoint>(point) : std::nullopt;
 }
@@ -120,7 +124,7 @@ DatePoint firstReading(const TextCharacters& characters, DateFormatter& formatte
 template <std::size_t N>
 DatePoint firstReading(const ReadableText& readable, DateFormatter& formatter, const Form (&forms)[N]) {
   return firstReading(readable.characters(), formatter, forms,
-                      [&](const Form&) { return pointOrNone(formatter.parse(readable)); });
+                      [&](const Form&) { return parsedOrNone(formatter, readable); });
 }
 
 // The ASCII characters of a date as "yyyy-M-d" writes it from `date`: its digits and the dash.
@@ -138,21 +142,14 @@ AsciiSet charactersOfStandardDate(const LocalFields& date) {
   return set;
 }
 
-}  // namespace
-
-std::optional<DatePoint> dateFromString(const icu::UnicodeString& text, DateFormatter& formatter) {
-  return asOptional(firstReading(ReadableText(text), formatter, kDateForms));
-}
-
-std::optional<DatePoint> timeFromString(const icu::UnicodeString& text, DateFormatter& formatter) {
-  return asOptional(firstReading(ReadableText(text), formatter, kTimeForms));
-}
-
-std::optional<DatePoint> dateTimeFromString(const icu::UnicodeString& text, DateFormatter& formatter) {
+// dateTimeFromString(), its point handed back as a plain number (kNoPoint for none), so that
+// the caller makes the optional from a register rather than from a copy spilled across the
+// texts' destructors.
+DatePoint dateTimeFrom(const icu::UnicodeString& text, DateFormatter& formatter) {
   // Splitting at every blank and joining the parts with single blanks again gives back the
   // text, so only the part before the first blank changes.
   const int blank = text.indexOf(u' ');
-  if (blank < 0) return asOptional(firstReading(ReadableText(text), formatter, kDateTimeForms));
+  if (blank < 0) return firstReading(ReadableText(text), formatter, kDateTimeForms);
   // The date part and the rest from the blank on are each read again (the rest after the
   // date written back), so each is scanned once, and the characters of the whole text and
   // of the standard one are put together from theirs.
@@ -168,7 +165,7 @@ std::optional<DatePoint> dateTimeFromString(const icu::UnicodeString& text, Date
   // Every attempt sets the whole configuration, so reading the date part on this same
   // formatter gives what a new formatter would.
   const DatePoint date = firstReading(ReadableText(datePart, dateCharacters), formatter, kDateForms);
-  if (!isPoint(date)) return std::nullopt;
+  if (!isPoint(date)) return kNoPoint;
   formatter.setFixedPattern(kStandardDate);
   icu::UnicodeString standard;
   if (const auto written = formatter.numberFieldsOf(date); written && !restCharacters.hasNonAscii()) {
@@ -179,7 +176,7 @@ std::optional<DatePoint> dateTimeFromString(const icu::UnicodeString& text, Date
     const AsciiSet ofDate = charactersOfStandardDate(*written);
     const AsciiSet& ofRest = restCharacters.ascii();
     const TextCharacters characters(standard, {ofDate[0] | ofRest[0], ofDate[1] | ofRest[1]});
-    return asOptional(firstReading(characters, formatter, kStandardDateForms, [&](const Form& form) {
+    return firstReading(characters, formatter, kStandardDateForms, [&](const Form& form) {
       DatePoint point = 0;
       switch (formatter.parseAfterStandardDate(*written, rest, characters, point)) {
         case DateFormatter::Parsed::kPoint: return point;
@@ -192,14 +189,28 @@ std::optional<DatePoint> dateTimeFromString(const icu::UnicodeString& text, Date
         standard.append(rest);
         configure(formatter, form);
       }
-      return pointOrNone(formatter.parse(ReadableText(standard, characters)));
-    }));
+      return parsedOrNone(formatter, ReadableText(standard, characters));
+    });
   }
   formatter.format(date, standard);
   const TextCharacters writtenCharacters(standard);  // of the date as written, before the rest
   standard.append(rest);
-  return asOptional(firstReading(ReadableText(standard, TextCharacters(standard, writtenCharacters, restCharacters)),
-                                 formatter, kStandardDateForms));
+  return firstReading(ReadableText(standard, TextCharacters(standard, writtenCharacters, restCharacters)), formatter,
+                      kStandardDateForms);
+}
+
+}  // namespace
+
+std::optional<DatePoint> dateFromString(const icu::UnicodeString& text, DateFormatter& formatter) {
+  return asOptional(firstReading(ReadableText(text), formatter, kDateForms));
+}
+
+std::optional<DatePoint> timeFromString(const icu::UnicodeString& text, DateFormatter& formatter) {
+  return asOptional(firstReading(ReadableText(text), formatter, kTimeForms));
+}
+
+std::optional<DatePoint> dateTimeFromString(const icu::UnicodeString& text, DateFormatter& formatter) {
+  return asOptional(dateTimeFrom(text, formatter));
 }
 
 std::optional<DatePoint> dateTimeFromStringWithStandardDate(const icu::UnicodeString& text,

@@ -42,38 +42,6 @@ bool contains(const icu::UnicodeString& text, char16_t c) {
 
 }  // namespace
 
-TextCharacters::TextCharacters(const icu::UnicodeString& text) : text_(&text) {
-  // Without branches on the characters, which differ from text to text. Dates are nearly
-  // always ASCII, so the pass takes every unit for ASCII, and only a text found to hold
-  // others is passed again, leaving them out of the set.
-  const char16_t* units = text.getBuffer();
-  const int32_t length = text.length();
-  std::uint64_t low = 0;
-  std::uint64_t high = 0;
-  unsigned all = 0;
-  for (int32_t i = 0; i < length; ++i) {
-    const unsigned c = units[i];
-    const std::uint64_t bit = std::uint64_t{1} << (c & 63);
-    const std::uint64_t inHigh = 0 - std::uint64_t{(c >> 6) & 1};
-    low |= bit & ~inHigh;
-    high |= bit & inHigh;
-    all |= c;
-  }
-  nonAscii_ = all >= 0x80;
-  if (nonAscii_) {
-    low = 0;
-    high = 0;
-    for (int32_t i = 0; i < length; ++i) {
-      const unsigned c = units[i];
-      const std::uint64_t bit = std::uint64_t{c < 0x80} << (c & 63);
-      const std::uint64_t inHigh = 0 - std::uint64_t{(c >> 6) & 1};
-      low |= bit & ~inHigh;
-      high |= bit & inHigh;
-    }
-  }
-  ascii_ = {low, high};
-}
-
 PatternLiterals::PatternLiterals(const icu::UnicodeString& pattern) {
   // Literal text after the last field is not required: the parse accepts a text that ends
   // inside it ("2016年4月15" for "y年M月d日"). Literal text before a field is, because a field

@@ -35,8 +35,39 @@ constexpr AsciiSet asciiSetOf(std::u16string_view characters) {
 /// Which ASCII characters a text holds, and whether it holds any other, found in one pass.
 class TextCharacters {
  public:
-  /// For `text`, which must outlive this.
-  explicit TextCharacters(const icu::UnicodeString& text);
+  /// For `text`, which must outlive this. Inline, so that a caller that puts the sets of two
+  /// parts together takes them from registers.
+  explicit TextCharacters(const icu::UnicodeString& text) : text_(&text) {
+    // Without branches on the characters, which differ from text to text. Dates are nearly
+    // always ASCII, so the pass takes every unit for ASCII, and only a text found to hold
+    // others is passed again, leaving them out of the set.
+    const char16_t* units = text.getBuffer();
+    const int32_t length = text.length();
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    unsigned all = 0;
+    for (int32_t i = 0; i < length; ++i) {
+      const unsigned c = units[i];
+      const std::uint64_t bit = std::uint64_t{1} << (c & 63);
+      const std::uint64_t inHigh = 0 - std::uint64_t{(c >> 6) & 1};
+      low |= bit & ~inHigh;
+      high |= bit & inHigh;
+      all |= c;
+    }
+    nonAscii_ = all >= 0x80;
+    if (nonAscii_) {
+      low = 0;
+      high = 0;
+      for (int32_t i = 0; i < length; ++i) {
+        const unsigned c = units[i];
+        const std::uint64_t bit = std::uint64_t{c < 0x80} << (c & 63);
+        const std::uint64_t inHigh = 0 - std::uint64_t{(c >> 6) & 1};
+        low |= bit & ~inHigh;
+        high |= bit & inHigh;
+      }
+    }
+    ascii_ = {low, high};
+  }
   /// For `text`, of ASCII only, which must outlive this, whose characters are `ascii`.
   TextCharacters(const icu::UnicodeString& text, const AsciiSet& ascii) : text_(&text), ascii_(ascii) {}
   /// For `text`, which must outlive this, made of two parts whose characters are `first` and
