@@ -1,5 +1,7 @@
 #include "engine/NumericDatePattern.h"
 
+#include <array>
+
 namespace quarlo {
 namespace {
 
@@ -31,6 +33,20 @@ bool plainNumber(UCalendarDateFields field, std::int32_t letters, std::int32_t d
     default: return value <= 59;  // minutes and seconds
   }
 }
+
+// Where each number field lies among a LocalFields' values, by its calendar field: year,
+// month, day, hour, minute, second. Writing finds a field there by a look-up rather than a
+// switch, whose jump the processor mispredicts from field to field.
+constexpr std::array<std::int8_t, UCAL_FIELD_COUNT> kSlots = [] {
+  std::array<std::int8_t, UCAL_FIELD_COUNT> slots{};
+  slots[UCAL_YEAR] = 0;
+  slots[UCAL_MONTH] = 1;
+  slots[UCAL_DATE] = 2;
+  slots[UCAL_HOUR_OF_DAY] = 3;
+  slots[UCAL_MINUTE] = 4;
+  slots[UCAL_SECOND] = 5;
+  return slots;
+}();
 
 }  // namespace
 
@@ -131,6 +147,7 @@ void NumericDatePattern::Fields::setIn(LocalFields& fields) const {
 
 std::size_t NumericDatePattern::write(const LocalFields& fields, char* out) const {
   if (fields.year > 9999) return 0;
+  const std::int32_t values[] = {fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second};
   char* at = out;
   for (std::size_t e = 0; e < count_; ++e) {
     const Element& element = elements_[e];
@@ -138,15 +155,7 @@ std::size_t NumericDatePattern::write(const LocalFields& fields, char* out) cons
       *at++ = static_cast<char>(element.literal);
       continue;
     }
-    std::int32_t value = 0;
-    switch (element.field) {
-      case UCAL_YEAR: value = fields.year; break;
-      case UCAL_MONTH: value = fields.month; break;
-      case UCAL_DATE: value = fields.day; break;
-      case UCAL_HOUR_OF_DAY: value = fields.hour; break;
-      case UCAL_MINUTE: value = fields.minute; break;
-      default: value = fields.second; break;
-    }
+    std::int32_t value = values[kSlots[element.field]];
     // A two-letter year is written as its last two digits; every field is padded with zeros
     // to its number of letters.
     if (element.field == UCAL_YEAR && element.letters == 2) value %= 100;

@@ -294,9 +294,9 @@ struct ValueReformatter::State {
     if (text.empty()) return value;
     Writer& writer = writerFor(request);
     const bool readable = writeThrough(writer.values, text, out, [&](std::string& written) {
-      const std::optional<DatePoint> point = read(request.kind, text);
-      if (!point) return false;
-      writer.formatter.assignFormatted(*point, written);
+      DatePoint point = 0;
+      if (!read(request.kind, text, point)) return false;
+      writer.formatter.assignFormatted(point, written);
       return true;
     });
     if (readable) return out;
@@ -323,14 +323,21 @@ struct ValueReformatter::State {
     return *span;
   }
 
-  std::optional<DatePoint> read(std::int64_t kind, std::string_view text) {
+  // `text` read by the cascade of `kind`, the point in `point`; false when it is not read.
+  bool read(std::int64_t kind, std::string_view text, DatePoint& point) {
     std::array<char16_t, kLongestWidened> units;
     const icu::UnicodeString unicode = utf16Of(text, units);
+    std::optional<DatePoint> read;
     switch (kind) {
-      case AsTime: return timeFromString(unicode, reader(timeReader));
-      case AsDateTime: return dateTimeFromString(unicode, reader(dateTimeReader));
-      default: return dateFromString(unicode, reader(dateReader));
+      case AsTime: read = timeFromString(unicode, reader(timeReader)); break;
+      case AsDateTime: read = dateTimeFromString(unicode, reader(dateTimeReader)); break;
+      default: read = dateFromString(unicode, reader(dateReader)); break;
     }
+    // Taken apart at once: an optional kept across the text's destructor is stored and
+    // loaded back in pieces that stall the load.
+    const bool readable = read.has_value();
+    point = read.value_or(0);
+    return readable;
   }
 
   Writer& writerFor(const ReformatRequest& request) {
