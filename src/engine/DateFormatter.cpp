@@ -237,14 +237,6 @@ bool DateFormatter::numbersPoint(DatePoint& point) {
   return parsedPoint(point);
 }
 
-std::uint32_t& DateFormatter::rememberedAttempts(const void* cascade, const AsciiSet& characters) {
-  const std::uint64_t hash = (characters[0] * 0x9E3779B97F4A7C15ULL) ^ (characters[1] * 0xC2B2AE3D27D4EB4FULL) ^
-                             (reinterpret_cast<std::uintptr_t>(cascade) * 0xD6E8FEB86659FD93ULL);
-  RememberedAttempts& entry = rememberedAttempts_[hash >> 58];
-  if (entry.cascade != cascade || entry.characters != characters) entry = {cascade, characters, 0};
-  return entry.attempts;
-}
-
 std::optional<AsciiSet>& DateFormatter::cascadeAskedAscii(const void* cascade) {
   for (auto& [kept, asked] : cascadeAskedAscii_) {
     if (kept == cascade) return asked;

@@ -133,8 +133,14 @@ class DateFormatter {
   /// texts mostly share a few such sets (time stamps differ in their digits, which no
   /// cascade's literals hold), so a cascade works it out once and then tries only those. 0
   /// until the cascade keeps something there; `cascade` names the cascade, by the address of
-  /// its forms.
-  std::uint32_t& rememberedAttempts(const void* cascade, const AsciiSet& characters);
+  /// its forms. Inline: each cascade asks it of every value.
+  std::uint32_t& rememberedAttempts(const void* cascade, const AsciiSet& characters) {
+    const std::uint64_t hash = (characters[0] * 0x9E3779B97F4A7C15ULL) ^ (characters[1] * 0xC2B2AE3D27D4EB4FULL) ^
+                               (reinterpret_cast<std::uintptr_t>(cascade) * 0xD6E8FEB86659FD93ULL);
+    RememberedAttempts& entry = rememberedAttempts_[hash >> 58];
+    if (entry.cascade != cascade || entry.characters != characters) entry = {cascade, characters, 0};
+    return entry.attempts;
+  }
 
   /// The point in time `text` names, or nullopt unless the whole text matches the current
   /// pattern and names a valid date.

@@ -151,10 +151,15 @@ constexpr std::size_t kLongestWidened = 64;
 // byte, and the result is a read-only alias of them, valid while they are. Any other text
 // goes through the converter, which replaces bad bytes.
 icu::UnicodeString utf16Of(std::string_view text, std::array<char16_t, kLongestWidened>& units) {
-  if (text.size() <= kLongestWidened &&
-      std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-    std::copy(text.begin(), text.end(), units.begin());
-    return icu::UnicodeString(false, units.data(), static_cast<std::int32_t>(text.size()));
+  if (text.size() <= kLongestWidened) {
+    // Widened and checked in one pass: any byte from 0x80 on sets the top bit of `all`.
+    unsigned all = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(text[i]);
+      all |= byte;
+      units[i] = byte;
+    }
+    if (all < 0x80) return icu::UnicodeString(false, units.data(), static_cast<std::int32_t>(text.size()));
   }
   return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
 }
