@@ -91,8 +91,8 @@ std::optional<DatePoint> asOptional(DatePoint point) {
 // The first attempt of the cascade that reads a text of `characters`, each attempt read by
 // `parse(form)` (kNoPoint when it does not read the text) with the form set on the formatter.
 template <std::size_t N, typename Parse>
-DatePoint firstReading(const TextCharacters& characters, DateFormatter& formatter,
-                                      const Form (&forms)[N], Parse&& parse) {
+DatePoint firstReading(const TextCharacters& characters, DateFormatter& formatter, const Form (&forms)[N],
+                       Parse&& parse) {
   static_assert(N < 31);
   // Most attempts fail on the text's characters alone; for a text of ASCII only, which ones
   // depends on nothing else, so that is worked out once for each set of characters.
