@@ -84,9 +84,6 @@ DatePoint parsedOrNone(DateFormatter& formatter, const ReadableText& text) {
   formatter.parseInto(text, point);
   return point;
 }
-std::optional<DatePoint> asOptional(DatePoint point) {
-  return isPoint(point) ? std::optional<DatePoint>(point) : std::nullopt;
-}
 
 // The first attempt of the cascade that reads a text of `characters`, each attempt read by
 // `parse(form)` (kNoPoint when it does not read the text) with the form set on the formatter.
@@ -142,10 +139,9 @@ AsciiSet charactersOfStandardDate(const LocalFields& date) {
   return set;
 }
 
-// dateTimeFromString(), its point handed back as a plain number (kNoPoint for none), so that
-// the caller makes the optional from a register rather than from a copy spilled across the
-// texts' destructors.
-DatePoint dateTimeFrom(const icu::UnicodeString& text, DateFormatter& formatter) {
+}  // namespace
+
+DatePoint cascadePoints::dateTime(const icu::UnicodeString& text, DateFormatter& formatter) {
   // Splitting at every blank and joining the parts with single blanks again gives back the
   // text, so only the part before the first blank changes.
   const int blank = text.indexOf(u' ');
@@ -199,23 +195,16 @@ DatePoint dateTimeFrom(const icu::UnicodeString& text, DateFormatter& formatter)
                       kStandardDateForms);
 }
 
-}  // namespace
-
-std::optional<DatePoint> dateFromString(const icu::UnicodeString& text, DateFormatter& formatter) {
-  return asOptional(firstReading(ReadableText(text), formatter, kDateForms));
+DatePoint cascadePoints::date(const icu::UnicodeString& text, DateFormatter& formatter) {
+  return firstReading(ReadableText(text), formatter, kDateForms);
 }
 
-std::optional<DatePoint> timeFromString(const icu::UnicodeString& text, DateFormatter& formatter) {
-  return asOptional(firstReading(ReadableText(text), formatter, kTimeForms));
+DatePoint cascadePoints::time(const icu::UnicodeString& text, DateFormatter& formatter) {
+  return firstReading(ReadableText(text), formatter, kTimeForms);
 }
 
-std::optional<DatePoint> dateTimeFromString(const icu::UnicodeString& text, DateFormatter& formatter) {
-  return asOptional(dateTimeFrom(text, formatter));
-}
-
-std::optional<DatePoint> dateTimeFromStringWithStandardDate(const icu::UnicodeString& text,
-                                                            DateFormatter& formatter) {
-  return asOptional(firstReading(ReadableText(text), formatter, kStandardDateForms));
+DatePoint cascadePoints::standardDateTime(const icu::UnicodeString& text, DateFormatter& formatter) {
+  return firstReading(ReadableText(text), formatter, kStandardDateForms);
 }
 
 }  // namespace quarlo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -332,17 +333,12 @@ struct ValueReformatter::State {
   bool read(std::int64_t kind, std::string_view text, DatePoint& point) {
     std::array<char16_t, kLongestWidened> units;
     const icu::UnicodeString unicode = utf16Of(text, units);
-    std::optional<DatePoint> read;
     switch (kind) {
-      case AsTime: read = timeFromString(unicode, reader(timeReader)); break;
-      case AsDateTime: read = dateTimeFromString(unicode, reader(dateTimeReader)); break;
-      default: read = dateFromString(unicode, reader(dateReader)); break;
+      case AsTime: point = cascadePoints::time(unicode, reader(timeReader)); break;
+      case AsDateTime: point = cascadePoints::dateTime(unicode, reader(dateTimeReader)); break;
+      default: point = cascadePoints::date(unicode, reader(dateReader)); break;
     }
-    // Taken apart at once: an optional kept across the text's destructor is stored and
-    // loaded back in pieces that stall the load.
-    const bool readable = read.has_value();
-    point = read.value_or(0);
-    return readable;
+    return !std::isnan(point);
   }
 
   Writer& writerFor(const ReformatRequest& request) {
