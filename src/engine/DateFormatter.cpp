@@ -61,14 +61,17 @@ bool hasLetter(const icu::UnicodeString& text) {
 
 }  // namespace
 
-ReadableText::ReadableText(const icu::UnicodeString& text) : characters_(text) {
+ReadableText::ReadableText(const icu::UnicodeString& text) : ReadableText(text, TextCharacters(text)) {}
+
+ReadableText::ReadableText(const icu::UnicodeString& text, const TextCharacters& characters)
+    : characters_(characters) {
   if (characters_.hasNonAscii() && hasNoBreakSpace(text)) {
-    folded_ = withPlainBlanks(text);
-    characters_ = TextCharacters(folded_);
+    characters_ = TextCharacters(folded_.emplace(withPlainBlanks(text)));
   }
 }
 
-DateFormatter::DateFormatter(const DateEnvironment& environment) : locale_(environment.locale.c_str()) {
+DateFormatter::DateFormatter(const DateEnvironment& environment, ZoneOffsetSpan* span)
+    : locale_(environment.locale.c_str()), span_(span) {
   zone_.reset(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(environment.timeZone)));
   UErrorCode status = U_ZERO_ERROR;
   format_ = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(), locale_, status);
@@ -82,7 +85,7 @@ DateFormatter::DateFormatter(const DateEnvironment& environment) : locale_(envir
   status = U_ZERO_ERROR;
   parseCalendar_.reset(icu::Calendar::createInstance(zone_->clone(), locale_, status));
   parseCalendar_->setLenient(false);
-  span_.emplace(*zone_);
+  if (span_ == nullptr) span_ = &ownSpan_.emplace(*zone_);
 
   // Outside the Gregorian calendar a parse may do more with a month number (the Hebrew
   // calendar moves the months after a leap month).
@@ -181,8 +184,8 @@ void DateFormatter::apply(const icu::UnicodeString& pattern) {
 
 std::optional<DatePoint> DateFormatter::parse(const icu::UnicodeString& text) { return parse(ReadableText(text)); }
 
-std::optional<DatePoint> DateFormatter::parse(const ReadableText& text) {
-  if (!mayRead(text)) return std::nullopt;
+bool DateFormatter::parseInto(const ReadableText& text, DatePoint& point) {
+  if (!mayRead(text)) return false;
   const Prepared& current = *current_;
   const icu::UnicodeString& read = text.text();
   // Most dates and times in exported data are numbers only, as ISO writes them: their fields
@@ -190,16 +193,8 @@ std::optional<DatePoint> DateFormatter::parse(const ReadableText& text) {
   // calendar still refuses a day its month lacks, or an hour a clock change skips).
   if (current.numbers) {
     switch (current.numbers->read(read, numericFields_)) {
-      case NumericDatePattern::Reading::kRead:
-        {
-          LocalFields fields;
-          numericFields_.setIn(fields);
-          if (const auto point = span_->pointOf(fields)) return point;
-        }
-        resetParseCalendar();
-        for (const NumericDatePattern::Field& field : numericFields_) parseCalendar_->set(field.field, field.value);
-        return parsedPoint();
-      case NumericDatePattern::Reading::kUnreadable: return std::nullopt;
+      case NumericDatePattern::Reading::kRead: return numbersPoint(point);
+      case NumericDatePattern::Reading::kUnreadable: return false;
       case NumericDatePattern::Reading::kUndecided: break;
     }
   }
@@ -207,16 +202,54 @@ std::optional<DatePoint> DateFormatter::parse(const ReadableText& text) {
   resetParseCalendar();
   icu::ParsePosition position(0);
   format_->parse(read, *parseCalendar_, position);
-  if (position.getErrorIndex() >= 0 || position.getIndex() != read.length()) return std::nullopt;
-  return parsedPoint();
+  if (position.getErrorIndex() >= 0 || position.getIndex() != read.length()) return false;
+  return parsedPoint(point);
 }
 
-std::uint32_t& DateFormatter::rememberedAttempts(const void* cascade, const AsciiSet& characters) {
-  const std::uint64_t hash = (characters[0] * 0x9E3779B97F4A7C15ULL) ^ (characters[1] * 0xC2B2AE3D27D4EB4FULL) ^
-                             (reinterpret_cast<std::uintptr_t>(cascade) * 0xD6E8FEB86659FD93ULL);
-  RememberedAttempts& entry = rememberedAttempts_[hash >> 58];
-  if (entry.cascade != cascade || entry.characters != characters) entry = {cascade, characters, 0};
-  return entry.attempts;
+DateFormatter::Parsed DateFormatter::parseAfterStandardDate(const LocalFields& date, const icu::UnicodeString& rest,
+                                                            const TextCharacters& characters, DatePoint& point) {
+  // A text with characters outside ASCII may have no-break spaces, which parse() reads as
+  // blanks; one of ASCII only is read as it stands.
+  if (characters.hasNonAscii()) return Parsed::kUndecided;
+  if (!mayRead(characters)) return Parsed::kNone;
+  const Prepared& current = *current_;
+  if (!current.numbers) return Parsed::kUndecided;
+  switch (current.numbers->readAfterStandardDate(date, rest, numericFields_)) {
+    case NumericDatePattern::Reading::kRead: return numbersPoint(point) ? Parsed::kPoint : Parsed::kNone;
+    case NumericDatePattern::Reading::kUnreadable: return Parsed::kNone;
+    case NumericDatePattern::Reading::kUndecided: break;
+  }
+  return Parsed::kUndecided;
+}
+
+std::optional<LocalFields> DateFormatter::numberFieldsOf(DatePoint point) {
+  LocalFields fields;
+  if (!current_->writesNumbers || !span_->fieldsOf(point, fields)) return std::nullopt;
+  return fields;
+}
+
+bool DateFormatter::numbersPoint(DatePoint& point) {
+  LocalFields fields;
+  numericFields_.setIn(fields);
+  if (span_->pointOf(fields, point)) return true;
+  resetParseCalendar();
+  for (const NumericDatePattern::Field& field : numericFields_) parseCalendar_->set(field.field, field.value);
+  return parsedPoint(point);
+}
+
+std::optional<AsciiSet>& DateFormatter::cascadeAskedAscii(const void* cascade) {
+  for (auto& [kept, asked] : cascadeAskedAscii_) {
+    if (kept == cascade) return asked;
+    if (kept == nullptr) {
+      kept = cascade;
+      return asked;
+    }
+  }
+  // More cascades than slots: the last slot serves the newcomer, and the cascade it served
+  // works its characters out again when it comes back.
+  auto& last = cascadeAskedAscii_.back();
+  last = {cascade, std::nullopt};
+  return last.second;
 }
 
 void DateFormatter::resetParseCalendar() {
@@ -227,11 +260,12 @@ void DateFormatter::resetParseCalendar() {
   parseCalendar_->set(2000, UCAL_JANUARY, 1, 0, 0, 0);
 }
 
-std::optional<DatePoint> DateFormatter::parsedPoint() {
+bool DateFormatter::parsedPoint(DatePoint& point) {
   UErrorCode status = U_ZERO_ERROR;
-  const DatePoint point = parseCalendar_->getTime(status);  // fails for 2018-02-30 and the like
-  if (U_FAILURE(status)) return std::nullopt;
-  return point;
+  const DatePoint read = parseCalendar_->getTime(status);  // fails for 2018-02-30 and the like
+  if (U_FAILURE(status)) return false;
+  point = read;
+  return true;
 }
 
 void DateFormatter::format(DatePoint point, icu::UnicodeString& out) {
@@ -247,14 +281,22 @@ void DateFormatter::format(DatePoint point, icu::UnicodeString& out) {
 }
 
 std::string DateFormatter::format(DatePoint point) {
+  std::string utf8;
+  assignFormatted(point, utf8);
+  return utf8;
+}
+
+void DateFormatter::assignFormatted(DatePoint point, std::string& out) {
   char numbers[NumericDatePattern::kMostWritten];
-  if (const std::size_t length = numbersWritten(point, numbers); length > 0) return std::string(numbers, length);
-  if (!setWriteCalendar(point)) return {};
+  if (const std::size_t length = numbersWritten(point, numbers); length > 0) {
+    out.assign(numbers, length);
+    return;
+  }
+  out.clear();
+  if (!setWriteCalendar(point)) return;
   icu::UnicodeString text;
   icuWrite(text);
-  std::string utf8;
-  text.toUTF8String(utf8);
-  return utf8;
+  text.toUTF8String(out);
 }
 
 bool DateFormatter::setWriteCalendar(DatePoint point) {

@@ -1,5 +1,7 @@
 #include "engine/NumericDatePattern.h"
 
+#include <array>
+
 namespace quarlo {
 namespace {
 
@@ -32,6 +34,20 @@ bool plainNumber(UCalendarDateFields field, std::int32_t letters, std::int32_t d
   }
 }
 
+// Where each number field lies among a LocalFields' values, by its calendar field: year,
+// month, day, hour, minute, second. Writing finds a field there by a look-up rather than a
+// switch, whose jump the processor mispredicts from field to field.
+constexpr std::array<std::int8_t, UCAL_FIELD_COUNT> kSlots = [] {
+  std::array<std::int8_t, UCAL_FIELD_COUNT> slots{};
+  slots[UCAL_YEAR] = 0;
+  slots[UCAL_MONTH] = 1;
+  slots[UCAL_DATE] = 2;
+  slots[UCAL_HOUR_OF_DAY] = 3;
+  slots[UCAL_MINUTE] = 4;
+  slots[UCAL_SECOND] = 5;
+  return slots;
+}();
+
 }  // namespace
 
 std::optional<NumericDatePattern> NumericDatePattern::of(const icu::UnicodeString& pattern) {
@@ -57,28 +73,59 @@ std::optional<NumericDatePattern> NumericDatePattern::of(const icu::UnicodeStrin
     }
   }
   if (form.count_ == 0 || form.elements_[form.count_ - 1].literal != 0) return std::nullopt;
+  const auto& e = form.elements_;
+  form.standardDate_ = form.count_ > 6 && e[0].literal == 0 && e[0].field == UCAL_YEAR && e[0].letters == 4 &&
+                       e[1].literal == u'-' && e[2].literal == 0 && e[2].field == UCAL_MONTH && e[2].letters == 1 &&
+                       e[3].literal == u'-' && e[4].literal == 0 && e[4].field == UCAL_DATE && e[4].letters == 1 &&
+                       e[5].literal == u' ';
   return form;
 }
 
 NumericDatePattern::Reading NumericDatePattern::read(const icu::UnicodeString& text, Fields& fields) const {
-  fields.count = 0;
-  const char16_t* units = text.getBuffer();
-  const std::int32_t length = text.length();
+  return readFrom(0, text.getBuffer(), text.length(), fields, 0);
+}
+
+NumericDatePattern::Reading NumericDatePattern::readAfterStandardDate(const LocalFields& date,
+                                                                      const icu::UnicodeString& rest,
+                                                                      Fields& fields) const {
+  if (!standardDate_ || date.year < 1583 || date.year > 9999 || date.month < 1 || date.month > 12 || date.day < 1 ||
+      date.day > 31 || rest.isEmpty() || rest.charAt(0) != u' ') {
+    return Reading::kUndecided;
+  }
+  fields.items[0] = {UCAL_YEAR, date.year};
+  fields.items[1] = {UCAL_MONTH, date.month - 1};
+  fields.items[2] = {UCAL_DATE, date.day};
+  return readFrom(5, rest.getBuffer(), rest.length(), fields, 3);
+}
+
+NumericDatePattern::Reading NumericDatePattern::readFrom(std::size_t first, const char16_t* units,
+                                                         std::int32_t length, Fields& fields,
+                                                         std::size_t count) const {
+  // One pass over the units, the fields counted in a local: through `fields` every store
+  // would wait on the count stored before it.
   std::int32_t at = 0;
-  for (std::size_t e = 0; e < count_; ++e) {
+  Reading reading = Reading::kRead;
+  for (std::size_t e = first; e < count_; ++e) {
     const Element& element = elements_[e];
     if (element.literal != 0) {
-      if (at == length || units[at] != element.literal) return Reading::kUndecided;
+      if (at == length || units[at] != element.literal) {
+        reading = Reading::kUndecided;
+        break;
+      }
       ++at;
       continue;
     }
     const std::int32_t start = at;
     std::int32_t value = 0;
     while (at < length && at - start < 5 && isAsciiDigit(units[at])) value = value * 10 + (units[at++] - u'0');
-    if (!plainNumber(element.field, element.letters, at - start, value)) return Reading::kUndecided;
-    fields.items[fields.count++] = {element.field, element.field == UCAL_MONTH ? value - 1 : value};
+    if (!plainNumber(element.field, element.letters, at - start, value)) {
+      reading = Reading::kUndecided;
+      break;
+    }
+    fields.items[count++] = {element.field, element.field == UCAL_MONTH ? value - 1 : value};
   }
-  if (at == length) return Reading::kRead;
+  fields.count = count;
+  if (reading != Reading::kRead || at == length) return reading;
   // ICU reads a field's number as an integer and stops at a mark no number goes on with; the
   // text left after the pattern's last field then keeps the parse from reading it whole.
   const char16_t next = units[at];
@@ -100,6 +147,7 @@ void NumericDatePattern::Fields::setIn(LocalFields& fields) const {
 
 std::size_t NumericDatePattern::write(const LocalFields& fields, char* out) const {
   if (fields.year > 9999) return 0;
+  const std::int32_t values[] = {fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second};
   char* at = out;
   for (std::size_t e = 0; e < count_; ++e) {
     const Element& element = elements_[e];
@@ -107,18 +155,16 @@ std::size_t NumericDatePattern::write(const LocalFields& fields, char* out) cons
       *at++ = static_cast<char>(element.literal);
       continue;
     }
-    std::int32_t value = 0;
-    switch (element.field) {
-      case UCAL_YEAR: value = fields.year; break;
-      case UCAL_MONTH: value = fields.month; break;
-      case UCAL_DATE: value = fields.day; break;
-      case UCAL_HOUR_OF_DAY: value = fields.hour; break;
-      case UCAL_MINUTE: value = fields.minute; break;
-      default: value = fields.second; break;
-    }
+    std::int32_t value = values[kSlots[element.field]];
     // A two-letter year is written as its last two digits; every field is padded with zeros
     // to its number of letters.
     if (element.field == UCAL_YEAR && element.letters == 2) value %= 100;
+    if (value < 100 && element.letters <= 2) {
+      // Every field but the year: one or two digits, without a loop.
+      if (value >= 10 || element.letters == 2) *at++ = static_cast<char>('0' + value / 10);
+      *at++ = static_cast<char>('0' + value % 10);
+      continue;
+    }
     char digits[4];
     std::int32_t count = 0;
     do {

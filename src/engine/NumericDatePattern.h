@@ -59,6 +59,17 @@ class NumericDatePattern {
   /// strict parse cannot read it whole, or kUndecided.
   Reading read(const icu::UnicodeString& text, Fields& fields) const;
 
+  /// Whether the pattern begins with "yyyy-M-d" and a blank, as the patterns do that read a
+  /// date-time whose date was written back in that form.
+  bool startsWithStandardDate() const { return standardDate_; }
+  /// read() of the text that "yyyy-M-d" writes for `date` followed by `rest`, which starts
+  /// with a blank, without that text: for a pattern that starts with the standard date. Such
+  /// a date's year has four digits (1583 to 9999, as the zone's spans give them), its month
+  /// and day one or two, each ended by a dash or by the blank, so the pattern's date fields
+  /// read back just those numbers, and the blank and what follows are read as read() would.
+  /// Any other date is kUndecided.
+  Reading readAfterStandardDate(const LocalFields& date, const icu::UnicodeString& rest, Fields& fields) const;
+
   /// The most bytes write() writes.
   static constexpr std::size_t kMostWritten = 4 * kMostFields + kMostFields - 1;
   /// Writes `fields` (a year of the era) as the pattern has them, in ASCII digits, at `out`
@@ -73,8 +84,13 @@ class NumericDatePattern {
     char16_t literal;
   };
   // Made for every attempt of a cascade, so kept in place rather than allocated.
+  /// read() from element `first` at the start of `units`, `fields` holding `count` already.
+  Reading readFrom(std::size_t first, const char16_t* units, std::int32_t length, Fields& fields,
+                   std::size_t count) const;
+
   std::array<Element, 2 * kMostFields - 1> elements_{};
   std::size_t count_ = 0;
+  bool standardDate_ = false;
 };
 
 }  // namespace quarlo

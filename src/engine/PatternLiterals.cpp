@@ -42,24 +42,6 @@ bool contains(const icu::UnicodeString& text, char16_t c) {
 
 }  // namespace
 
-TextCharacters::TextCharacters(const icu::UnicodeString& text) : text_(&text) {
-  // Without branches on the characters, which differ from text to text.
-  const char16_t* units = text.getBuffer();
-  std::uint64_t low = 0;
-  std::uint64_t high = 0;
-  unsigned beyond = 0;
-  for (int32_t i = 0; i < text.length(); ++i) {
-    const unsigned c = units[i];
-    const std::uint64_t bit = std::uint64_t{c < 0x80} << (c & 63);
-    const std::uint64_t inHigh = 0 - std::uint64_t{(c >> 6) & 1};
-    low |= bit & ~inHigh;
-    high |= bit & inHigh;
-    beyond |= c >> 7;
-  }
-  ascii_ = {low, high};
-  nonAscii_ = beyond != 0;
-}
-
 PatternLiterals::PatternLiterals(const icu::UnicodeString& pattern) {
   // Literal text after the last field is not required: the parse accepts a text that ends
   // inside it ("2016年4月15" for "y年M月d日"). Literal text before a field is, because a field

@@ -35,8 +35,47 @@ constexpr AsciiSet asciiSetOf(std::u16string_view characters) {
 /// Which ASCII characters a text holds, and whether it holds any other, found in one pass.
 class TextCharacters {
  public:
-  /// For `text`, which must outlive this.
-  explicit TextCharacters(const icu::UnicodeString& text);
+  /// For `text`, which must outlive this. Inline, so that a caller that puts the sets of two
+  /// parts together takes them from registers.
+  explicit TextCharacters(const icu::UnicodeString& text) : text_(&text) {
+    // Without branches on the characters, which differ from text to text. Dates are nearly
+    // always ASCII, so the pass takes every unit for ASCII, and only a text found to hold
+    // others is passed again, leaving them out of the set.
+    const char16_t* units = text.getBuffer();
+    const int32_t length = text.length();
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    unsigned all = 0;
+    for (int32_t i = 0; i < length; ++i) {
+      const unsigned c = units[i];
+      const std::uint64_t bit = std::uint64_t{1} << (c & 63);
+      const std::uint64_t inHigh = 0 - std::uint64_t{(c >> 6) & 1};
+      low |= bit & ~inHigh;
+      high |= bit & inHigh;
+      all |= c;
+    }
+    nonAscii_ = all >= 0x80;
+    if (nonAscii_) {
+      low = 0;
+      high = 0;
+      for (int32_t i = 0; i < length; ++i) {
+        const unsigned c = units[i];
+        const std::uint64_t bit = std::uint64_t{c < 0x80} << (c & 63);
+        const std::uint64_t inHigh = 0 - std::uint64_t{(c >> 6) & 1};
+        low |= bit & ~inHigh;
+        high |= bit & inHigh;
+      }
+    }
+    ascii_ = {low, high};
+  }
+  /// For `text`, of ASCII only, which must outlive this, whose characters are `ascii`.
+  TextCharacters(const icu::UnicodeString& text, const AsciiSet& ascii) : text_(&text), ascii_(ascii) {}
+  /// For `text`, which must outlive this, made of two parts whose characters are `first` and
+  /// `second`: a text cut in two, whose parts are read on their own too, is scanned once.
+  TextCharacters(const icu::UnicodeString& text, const TextCharacters& first, const TextCharacters& second)
+      : text_(&text),
+        ascii_{first.ascii_[0] | second.ascii_[0], first.ascii_[1] | second.ascii_[1]},
+        nonAscii_(first.nonAscii_ || second.nonAscii_) {}
 
   const icu::UnicodeString& text() const { return *text_; }
   /// The ASCII characters of the text.
@@ -53,8 +92,9 @@ class TextCharacters {
   /// Whether the text may hold a letter: an ASCII letter, or any unit outside ASCII.
   bool mayHaveLetter() const { return nonAscii_ || hasAny(kAsciiLetters); }
 
- private:
   static constexpr AsciiSet kAsciiLetters = asciiSetOf(u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+
+ private:
   const icu::UnicodeString* text_;
   AsciiSet ascii_{};
   bool nonAscii_ = false;
@@ -73,6 +113,13 @@ class PatternLiterals {
     return mayReadBeyondAscii(text);
   }
   bool mayRead(const icu::UnicodeString& text) const { return mayRead(TextCharacters(text)); }
+
+  /// The ASCII characters whose presence mayRead() looks at in a text of ASCII only: two
+  /// such texts that hold the same of these get the same answer, whatever else they hold.
+  AsciiSet askedAscii() const {
+    return requiresSpace_ ? AsciiSet{requiredAscii_[0] | kAsciiSpaces[0], requiredAscii_[1] | kAsciiSpaces[1]}
+                          : requiredAscii_;
+  }
 
  private:
   static constexpr AsciiSet kAsciiSpaces = asciiSetOf(u"\t\n\v\f\r ");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -11,6 +12,7 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <unicode/timezone.h>
 #include <unicode/uniset.h>
 #include <unicode/unistr.h>
 
@@ -142,34 +144,39 @@ void assignNumberText(std::string& out, std::string_view value, std::int64_t dig
   out.resize(static_cast<std::size_t>(written.ptr - out.data()));
 }
 
+// The longest text of ASCII that utf16Of() widens itself.
+constexpr std::size_t kLongestWidened = 64;
+
 // `text` in UTF-16. A short text of ASCII only, as the dates of exports are, is its own
-// UTF-16 unit for unit, and is widened here without the converter's checks of every byte;
-// any other goes through the converter, which replaces bad bytes.
-icu::UnicodeString utf16Of(std::string_view text) {
-  constexpr std::size_t kLongestWidened = 64;
-  if (text.size() <= kLongestWidened &&
-      std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-    char16_t units[kLongestWidened];
-    std::copy(text.begin(), text.end(), units);
-    return icu::UnicodeString(units, static_cast<std::int32_t>(text.size()));
+// UTF-16 unit for unit: it is widened into `units` without the converter's checks of every
+// byte, and the result is a read-only alias of them, valid while they are. Any other text
+// goes through the converter, which replaces bad bytes.
+icu::UnicodeString utf16Of(std::string_view text, std::array<char16_t, kLongestWidened>& units) {
+  if (text.size() <= kLongestWidened) {
+    // Widened and checked in one pass: any byte from 0x80 on sets the top bit of `all`.
+    unsigned all = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(text[i]);
+      all |= byte;
+      units[i] = byte;
+    }
+    if (all < 0x80) return icu::UnicodeString(false, units.data(), static_cast<std::int32_t>(text.size()));
   }
   return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
 }
 
-// `out` becomes what `cache` knows `text` was written as, or else what `write()` gives for it
-// (nullopt: it cannot be read), which the cache then keeps. False when the text cannot be
-// read, with `out` left alone. `text` must not lie in `out`.
+// `out` becomes what `cache` knows `text` was written as, or else what `write(out)` writes
+// there (false: it cannot be read, and it leaves `out` alone), which the cache then keeps.
+// False when the text cannot be read, with `out` left alone. `text` must not lie in `out`.
 template <WrittenValueCache Cache, typename Write>
 bool writeThrough(Cache& cache, std::string_view text, std::string& out, Write&& write) {
   if (const std::optional<KnownValue> known = cache.find(text)) {
     if (known->readable) assignShort(out, known->written);
     return known->readable;
   }
-  std::optional<std::string> written = write();
-  cache.keep(text, written ? std::optional<std::string_view>(*written) : std::nullopt);
-  if (!written) return false;
-  out = std::move(*written);
-  return true;
+  const bool readable = write(out);
+  cache.keep(text, readable ? std::optional<std::string_view>(out) : std::nullopt);
+  return readable;
 }
 
 // What one writer has written, each value in the cache laid out for it: an ISO date by its
@@ -270,8 +277,8 @@ struct ValueReformatter::State {
 
   // One output format: the writing formatter and what it has written.
   struct Writer {
-    Writer(const DateEnvironment& environment, const WriterKey& key, SharedDateValues* shared)
-        : formatter(environment),
+    Writer(const DateEnvironment& environment, ZoneOffsetSpan& span, const WriterKey& key, SharedDateValues* shared)
+        : formatter(environment, &span),
           values(shared, std::to_string(std::get<0>(key)) + "," + std::to_string(std::get<1>(key)) + "," +
                              std::to_string(std::get<2>(key))) {}
     DateFormatter formatter;
@@ -292,10 +299,11 @@ struct ValueReformatter::State {
     const std::string_view text = trimmed(value);
     if (text.empty()) return value;
     Writer& writer = writerFor(request);
-    const bool readable = writeThrough(writer.values, text, out, [&]() -> std::optional<std::string> {
-      const std::optional<DatePoint> point = read(request.kind, text);
-      if (!point) return std::nullopt;
-      return writer.formatter.format(*point);
+    const bool readable = writeThrough(writer.values, text, out, [&](std::string& written) {
+      DatePoint point = 0;
+      if (!read(request.kind, text, point)) return false;
+      writer.formatter.assignFormatted(point, written);
+      return true;
     });
     if (readable) return out;
     warning = localizedFormat(warningFormat(request.kind), {text, lineNumber});
@@ -306,17 +314,31 @@ struct ValueReformatter::State {
 
   // The reading formatter of a cascade, made at its first use: most runs read no dates.
   DateFormatter& reader(std::optional<DateFormatter>& slot) {
-    if (!slot) slot.emplace(environment);
+    if (!slot) slot.emplace(environment, &localTime());
     return *slot;
   }
 
-  std::optional<DatePoint> read(std::int64_t kind, std::string_view text) {
-    const icu::UnicodeString unicode = utf16Of(text);
-    switch (kind) {
-      case AsTime: return timeFromString(unicode, reader(timeReader));
-      case AsDateTime: return dateTimeFromString(unicode, reader(dateTimeReader));
-      default: return dateFromString(unicode, reader(dateReader));
+  // The offset spans of the environment's zone, shared by every formatter of the reformatter:
+  // the writer then finds the fields of the point just read where the reader's span kept
+  // them, rather than working them out again. Made at the first date, as the readers are.
+  ZoneOffsetSpan& localTime() {
+    if (!span) {
+      zone.reset(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(environment.timeZone)));
+      span.emplace(*zone);
     }
+    return *span;
+  }
+
+  // `text` read by the cascade of `kind`, the point in `point`; false when it is not read.
+  bool read(std::int64_t kind, std::string_view text, DatePoint& point) {
+    std::array<char16_t, kLongestWidened> units;
+    const icu::UnicodeString unicode = utf16Of(text, units);
+    switch (kind) {
+      case AsTime: point = cascadePoints::time(unicode, reader(timeReader)); break;
+      case AsDateTime: point = cascadePoints::dateTime(unicode, reader(dateTimeReader)); break;
+      default: point = cascadePoints::date(unicode, reader(dateReader)); break;
+    }
+    return !std::isnan(point);
   }
 
   Writer& writerFor(const ReformatRequest& request) {
@@ -332,7 +354,7 @@ struct ValueReformatter::State {
     const auto [kind, format, timeFormat] = key;
     auto found = writers.find(key);
     if (found != writers.end()) return *found->second;
-    auto made = std::make_unique<Writer>(environment, key, shared);
+    auto made = std::make_unique<Writer>(environment, localTime(), key, shared);
     if (kind == AsTime) {
       configureTimeFormatter(made->formatter, format);
     } else {
@@ -348,6 +370,9 @@ struct ValueReformatter::State {
   DateEnvironment environment;
   SharedDateValues* shared;
   std::array<const RememberedIsoDates*, 8>& isoDatesByFormat;  // the reformatter's
+  // Before the formatters, which use them, so that they outlive them.
+  std::unique_ptr<icu::TimeZone> zone;
+  std::optional<ZoneOffsetSpan> span;  // of `zone`, once a formatter is made
   std::optional<DateFormatter> dateReader;
   std::optional<DateFormatter> timeReader;
   std::optional<DateFormatter> dateTimeReader;

@@ -50,27 +50,31 @@ constexpr double kLastDay = static_cast<double>(daysFromCivil(9999, 12, 31));
 
 ZoneOffsetSpan::ZoneOffsetSpan(const icu::TimeZone& zone) : zone_(dynamic_cast<const icu::BasicTimeZone*>(&zone)) {}
 
-std::optional<UDate> ZoneOffsetSpan::pointOf(const LocalFields& fields) {
+bool ZoneOffsetSpan::pointOf(const LocalFields& fields, UDate& point) {
   if (zone_ == nullptr || fields.year < 1583 || fields.year > 9999 || fields.month < 1 || fields.month > 12 ||
       fields.day < 1 || fields.day > daysInMonth(fields.year, fields.month)) {
-    return std::nullopt;
+    return false;
   }
-  const double local = static_cast<double>(daysFromCivil(fields.year, fields.month, fields.day)) * kDay +
+  const std::int64_t days = daysFromCivil(fields.year, fields.month, fields.day);
+  const double local = static_cast<double>(days) * kDay +
                        ((fields.hour * 60.0 + fields.minute) * 60.0 + fields.second) * 1000.0;
-  // Any span of the zone will do to ask: the point lies well inside it, or ICU decides.
-  Span& span = spanNear(local);
-  const auto inside = [&span](UDate point) { return point >= span.start + kMargin && point < span.end - kMargin; };
-  UDate point = local - span.offset;
-  if (!inside(point)) {
+  // Any span of the zone will do to ask: the point lies well inside it, or ICU decides. The
+  // one kept for the local day's month of 32 days is likely the one, and is found from the
+  // day without a division.
+  Span& span = spans_[static_cast<std::size_t>(days >> 5) & (kSpans - 1)];
+  const auto inside = [&span](UDate at) { return at >= span.start + kMargin && at < span.end - kMargin; };
+  UDate found = local - span.offset;
+  if (!inside(found)) {
     // The span at this wall time in the offset the kept span has: right unless the offset
     // changes nearby, which the second test catches.
-    moveTo(span, point);
-    point = local - span.offset;
-    if (!inside(point)) return std::nullopt;
+    moveTo(span, found);
+    found = local - span.offset;
+    if (!inside(found)) return false;
   }
-  lastPoint_ = point;
+  lastPoint_ = found;
   lastFields_ = fields;
-  return point;
+  point = found;
+  return true;
 }
 
 bool ZoneOffsetSpan::computedFieldsOf(UDate point, LocalFields& fields) {

@@ -46,9 +46,11 @@ class ZoneOffsetSpan {
   explicit ZoneOffsetSpan(const icu::TimeZone& zone);
 
   /// The point in time of the local time `fields` (each field in its range, the day in its
-  /// month or not), or nullopt when ICU must decide: a day its month lacks, a time near a
-  /// transition of the zone, a year outside 1583 to 9999.
-  std::optional<UDate> pointOf(const LocalFields& fields);
+  /// month or not), in `point`; false, with `point` left alone, when ICU must decide: a day
+  /// its month lacks, a time near a transition of the zone, a year outside 1583 to 9999. (A
+  /// point handed back in an optional is stored and loaded again in pieces, a stall on every
+  /// value read.)
+  bool pointOf(const LocalFields& fields, UDate& point);
 
   /// The local fields of `point`; false, with `fields` unspecified, when ICU must tell them (a
   /// year outside 1583 to 9999).

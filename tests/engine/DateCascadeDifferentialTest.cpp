@@ -8,6 +8,7 @@
 // other literals and digits, and in zones around every transition of their offsets: clocks
 // set forward and back, a half hour of summer time, a day skipped.
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -275,13 +276,30 @@ TEST(DateCascadeDifferential, EveryShapeInLocalesOfOtherLiteralsAndDigits) {
       // that length, and a bad byte, which only the converter replaces.
       "2021-05-18" + std::string(46, ' ') + "01:21:37", "2021-05-18" + std::string(47, ' ') + "01:21:37",
       "2021-05-18 01:21:37\xFF", "2021-05-18\xC3 01:21:37"};
+  // A column of time stamps, each distinct, in shapes that differ from each other in their
+  // letters, their blanks or their marks as well as their digits: what a cascade remembers of
+  // one text's attempts must never be taken for another's that holds other such characters.
+  std::vector<std::string> timeStamps;
+  std::mt19937 random(20261219);
+  std::uniform_real_distribution<double> localMillis(1.0e12, 1.7e12);
+  for (int i = 0; i < 30; ++i) {
+    const UDate local = std::floor(localMillis(random) / 1000) * 1000;
+    for (const char16_t* shape : {u"yyyy-MM-dd HH:mm:ss", u"yyyy-MM-dd hh:mm a", u"yyyy-MM-dd hh:mm:ss",
+                                  u"yyyy-MM-ddHH:mm:ss", u"yyyy-MM-dd HH:mm:ss 'x'", u"yyyy-M-d, H:mm",
+                                  u"M/d/yy, h:mm a", u"dd.MM.yy HH:mm"}) {
+      timeStamps.push_back(wallText(local, shape));
+    }
+  }
   const UDate moments[] = {test::kMoment2018, 1621300897000.0 /* 2021-05-18 01:21:37 UTC */,
                            1583649000000.0 /* 2020-03-08 02:30 EST */};
-  for (const char* locale : {"en_US", "en_GB", "de_DE", "fr_FR", "ja_JP", "ar_EG"}) {
-    for (const char* zone : {"UTC", "America/New_York"}) {
+  // Swedish styles are number patterns, read and written without ICU; Persian ones have
+  // digits of their own and another calendar.
+  for (const char* locale : {"en_US", "en_GB", "de_DE", "fr_FR", "ja_JP", "ar_EG", "sv_SE", "fa_IR"}) {
+    for (const char* zone : {"UTC", "America/New_York", "Australia/Lord_Howe"}) {
       const DateEnvironment env{locale, zone, test::kNow2026};
       ReferenceCascades reference(env);
       std::vector<std::string> texts = exportShapes;
+      texts.insert(texts.end(), timeStamps.begin(), timeStamps.end());
       // The locale's own styles, as it writes them and with one character taken out or one
       // separator put in its place: what the literal tests pass over lies next to what reads.
       for (int date = 0; date <= 3; ++date) {
