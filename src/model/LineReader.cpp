@@ -3,10 +3,13 @@
 // Results are those of decoding one character at a time (every character through the rules,
 // the quote test and the separator test), but the work is not: runs of bytes that decode to
 // themselves and that no rule, quote or separator can notice are found with a block scanner
-// and appended whole, and in a single-byte encoding runs of the other bytes are decoded
-// through a table straight to UTF-8; only the bytes that can change something go through the
-// per-character path. Which of these a reader may take, and the tables they scan with, are
-// chosen once, in the Strategy made with the reader; a read looks at no setting again.
+// and appended whole, and in a single-byte encoding the text is decoded through its table
+// straight to UTF-8 a block at a time (SingleByteRun.h), ASCII and the other bytes alike;
+// only the bytes that can change something go through the per-character path. Which of these
+// a reader may take, and the tables they scan with, are chosen once, in the Strategy made
+// with the reader; a read looks at no setting again. A line that table runs decoded alone
+// is known, as it is handed out, to hold as many clusters as characters unless one of its
+// bytes says otherwise (lastLineOrdinaryCharacters), so its UTF-8 output needs no second look.
 //
 // A length cut (the pending text reached kMaxLinePieceUnits) never splits or duplicates a
 // line separator: before a piece is handed out the reader looks at the characters just past
