@@ -50,6 +50,11 @@ inline void decodeBytes(const unsigned char* p, std::size_t n, char*& out, const
   out = o;
 }
 
+const unsigned char* findByBytes(const unsigned char* p, const unsigned char* end, const ByteSet& set) {
+  while (p < end && !set.contains(*p)) ++p;
+  return p;
+}
+
 const unsigned char* decodeByBytes(const unsigned char* p, const unsigned char* end, char*& out,
                                    const RunTable& table) {
   const unsigned char* q = p;
@@ -92,7 +97,50 @@ alignas(16) constexpr std::uint8_t kBitOfHalf[16] = {1, 2, 4, 8, 16, 32, 64, 128
   return decodeByBytes(p, end, out, table);
 }
 
+[[gnu::target("ssse3")]] const unsigned char* findBy16(const unsigned char* p, const unsigned char* end,
+                                                       const ByteSet& set) {
+  const __m128i rowsLow = _mm_load_si128(reinterpret_cast<const __m128i*>(set.rowsLow));
+  const __m128i rowsHigh = _mm_load_si128(reinterpret_cast<const __m128i*>(set.rowsHigh));
+  const __m128i bits = _mm_load_si128(reinterpret_cast<const __m128i*>(kBitOfHalf));
+  for (; end - p >= 16; p += 16) {
+    const unsigned found = membersIn(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), rowsLow, rowsHigh, bits);
+    if (found != 0) return p + __builtin_ctz(found);
+  }
+  return findByBytes(p, end, set);
+}
+
 #if defined(__x86_64__)
+// The tables of `set` in every 16-byte lane, for membersIn64.
+struct WideByteSet {
+  __m512i rowsLow, rowsHigh, bits;
+};
+
+[[QUARLO_WIDE_BYTES]] inline __m512i inEveryLane(const std::uint8_t (&table)[16]) {
+  return _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(table)));
+}
+
+[[QUARLO_WIDE_BYTES]] inline WideByteSet wideByteSet(const ByteSet& set) {
+  return {inEveryLane(set.rowsLow), inEveryLane(set.rowsHigh), inEveryLane(kBitOfHalf)};
+}
+
+// membersIn for 64 bytes (the shuffles work lane by lane, as the tables are in every lane).
+[[QUARLO_WIDE_BYTES]] inline std::uint64_t membersIn64(__m512i v, const WideByteSet& set) {
+  const __m512i row = _mm512_or_si512(_mm512_shuffle_epi8(set.rowsLow, v),
+                                      _mm512_shuffle_epi8(set.rowsHigh, _mm512_xor_si512(v, _mm512_set1_epi8(static_cast<char>(0x80)))));
+  const __m512i bit = _mm512_shuffle_epi8(set.bits, _mm512_and_si512(_mm512_srli_epi16(v, 4), _mm512_set1_epi8(0x0F)));
+  return _mm512_test_epi8_mask(row, bit);
+}
+
+[[QUARLO_WIDE_BYTES]] const unsigned char* findBy64(const unsigned char* p, const unsigned char* end,
+                                                   const ByteSet& set) {
+  const WideByteSet wide = wideByteSet(set);
+  for (; end - p >= 64; p += 64) {
+    const std::uint64_t found = membersIn64(_mm512_loadu_si512(p), wide);
+    if (found != 0) return p + __builtin_ctzll(found);
+  }
+  return findByBytes(p, end, set);
+}
+
 // Where the bytes of sixteen sequences go in a register of four bytes each: byte 4i is the
 // first byte of sequence i (from the first 64-byte operand of a two-table permute), 4i + 1
 // its second (from the second operand); `thirds` puts the third bytes at 4i + 2.
@@ -147,19 +195,10 @@ alignas(64) constexpr SequencePlaces kSequencePlaces = sequencePlaces();
 
 [[QUARLO_WIDE_BYTE_MOVES]] const unsigned char* decodeBy64(const unsigned char* p, const unsigned char* end,
                                                           char*& out, const RunTable& table) {
-  const __m512i rowsLow = _mm512_maskz_broadcast_i32x4(
-      0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(table.stops.rowsLow)));
-  const __m512i rowsHigh = _mm512_maskz_broadcast_i32x4(
-      0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(table.stops.rowsHigh)));
-  const __m512i bits = _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(kBitOfHalf)));
-  const __m512i top = _mm512_set1_epi8(static_cast<char>(0x80));
-  const __m512i half = _mm512_set1_epi8(0x0F);
+  const WideByteSet wideStops = wideByteSet(table.stops);
   while (end - p >= 64) {
     const __m512i v = _mm512_loadu_si512(p);
-    const __m512i row =
-        _mm512_or_si512(_mm512_shuffle_epi8(rowsLow, v), _mm512_shuffle_epi8(rowsHigh, _mm512_xor_si512(v, top)));
-    const __m512i bit = _mm512_shuffle_epi8(bits, _mm512_and_si512(_mm512_srli_epi16(v, 4), half));
-    const std::uint64_t stops = _mm512_test_epi8_mask(row, bit);
+    const std::uint64_t stops = membersIn64(v, wideStops);
     const std::size_t n = stops != 0 ? static_cast<std::size_t>(__builtin_ctzll(stops)) : 64;
     const std::uint64_t taken = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
     const std::uint64_t high = _mm512_movepi8_mask(v) & taken;
@@ -178,6 +217,16 @@ alignas(64) constexpr SequencePlaces kSequencePlaces = sequencePlaces();
 #endif
 
 }  // namespace
+
+const unsigned char* findMember(const unsigned char* p, const unsigned char* end, const ByteSet& set) {
+#if defined(__x86_64__)
+  if (cpu::hasWideBytes()) return findBy64(p, end, set);
+#endif
+#if defined(__SSE2__)
+  if (cpu::hasSsse3()) return findBy16(p, end, set);
+#endif
+  return findByBytes(p, end, set);
+}
 
 const unsigned char* decodeRun(const unsigned char* p, const unsigned char* end, char*& out, const RunTable& table) {
 #if defined(__x86_64__)

@@ -42,6 +42,9 @@ struct RunTable {
   alignas(64) std::uint8_t highSequences[3][128] = {};
 };
 
+/// The first byte of [p, end) that is in `set`, or `end`, a vector at a time.
+const unsigned char* findMember(const unsigned char* p, const unsigned char* end, const ByteSet& set);
+
 /// Decodes the bytes from `p` up to `end` or the first byte of `table.stops`, writing their
 /// UTF-8 at `out`, which is advanced; the place of that byte (or `end`). Up to 64 bytes past
 /// the written ones may be overwritten: `out` needs room for three bytes a byte plus 64.
