@@ -2,7 +2,8 @@
 // a line feed separator and double-quote tracking, as a job run reads it, once with ASCII
 // data and once with mixed UTF-8. The file is read from the page cache, so the figure is
 // decoding and line cutting plus the read calls, not the disk. Also the finder of certain line
-// ends alone, over the file's bytes in the batches a run cuts them into.
+// ends alone, over the file's bytes in the batches a run cuts them into, and Windows CP1252
+// lines decoded from memory.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -104,7 +105,57 @@ void BM_CertainLinesMixedUtf8(benchmark::State& state) {
   state.counters["lines"] = static_cast<double>(lines);
 }
 
+// 64 MB of Windows CP1252 lines in memory, mostly ASCII with one letter in seven 0x80 and up
+// (none of the undefined five), read as a job run reads them on one thread: the table runs,
+// and what they know of each line's clusters for UTF-8 output.
+void BM_ReadLinesCp1252(benchmark::State& state) {
+  static const std::string text = [] {
+    std::string high;
+    for (int b = 0x80; b < 0x100; ++b) {
+      if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D) high += static_cast<char>(b);
+    }
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::uint32_t random = 2407;
+    const auto next = [&random] { return random = random * 1664525u + 1013904223u; };
+    std::string out;
+    while (out.size() < quarlo::bench::kBenchFileBytes) {
+      for (int field = 0; field < 6; ++field) {
+        for (std::uint32_t word = 0, words = 1 + next() % 4; word < words; ++word) {
+          for (std::uint32_t i = 0, n = 1 + next() % 12; i < n; ++i) {
+            out += next() % 7 == 0 ? high[next() % high.size()] : letters[next() % letters.size()];
+          }
+          out += ' ';
+        }
+        out += ';';
+      }
+      out += '\n';
+    }
+    return out;
+  }();
+  std::int64_t lines = 0, known = 0;
+  for (auto _ : state) {
+    quarlo::LineReader reader({quarlo::encoding::WindowsCP1252, "", "\n", "", {}, "?"}, text);
+    quarlo::ReadCounters counters;
+    std::string line;
+    known = 0;
+    while (true) {
+      line.clear();
+      const std::int32_t status = reader.read(line, counters);
+      known += reader.lastLineOrdinaryCharacters() >= 0;
+      benchmark::DoNotOptimize(line.data());
+      if (status != quarlo::kReadLine) break;
+    }
+    lines = counters.linesRead;
+  }
+  const auto bytes = static_cast<double>(text.size()) * static_cast<double>(state.iterations());
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+  state.counters["MB/s"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsRate);
+  state.counters["lines"] = static_cast<double>(lines);
+  state.counters["known"] = static_cast<double>(known);
+}
+
 BENCHMARK(BM_ReadBlocksFindLineFeeds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLinesCp1252)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CertainLinesMixedUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLinesAscii)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLinesMixedUtf8)->Unit(benchmark::kMillisecond);

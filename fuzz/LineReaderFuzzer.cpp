@@ -4,7 +4,8 @@
 //   - every line splits into the same fields by findFieldsInLine and findFieldViewsInLine, at
 //     every scan width, and as the cluster-by-cluster rules split it; any bytes at all (not only
 //     decoded lines) split alike by both splitters at every width;
-//   - a line without U+0000 encoded back into the encoding it was read from decodes to itself.
+//   - a line without U+0000 encoded back into the encoding it was read from decodes to itself;
+//   - where the reader says it knows a line's clusters, the line has that many and no U+0000.
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "FuzzInput.h"
 #include "model/CpuFeatures.h"
 #include "model/FieldsAndLinesParser.h"
+#include "model/Graphemes.h"
 #include "support/LineReads.h"
 #include "support/ReferenceSplitter.h"
 
@@ -84,6 +86,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(readAllFromMemory(bytes, s) == narrow, "the reader's widths disagree");
   }
   cpu::scanWidthCap = 64;
+
+  LineReader reader(testing::settingsOf(s), bytes);
+  ReadCounters counters;
+  std::string read;
+  for (std::int32_t status = kReadLine; status == kReadLine;) {
+    read.clear();
+    status = reader.read(read, counters);
+    const std::int64_t characters = reader.lastLineOrdinaryCharacters();
+    if (characters < 0) continue;
+    require(read.find('\0') == std::string::npos, "a line said to be its own UTF-8 holds a NUL", read);
+    require(characters == static_cast<std::int64_t>(graphemes::countClusters(read)),
+            "a line's clusters are not what the reader says", read);
+  }
 
   const bool asciiOnlyAdded = !s.decodeErrorReplacement || *s.decodeErrorReplacement != "\uFFFD";
   for (const auto& [status, line] : narrow.calls) {

@@ -63,16 +63,15 @@ LineWork::LineWork(const std::vector<OperationRecord>& pipeline, const FileSetti
       columnStage_(pipeline, settings, reformatter,
                    [this](std::string warning) { warnings_->push_back(std::move(warning)); }) {}
 
-FileOrder::FileOrder(LineSink& sink, bool encodedLines, const ColumnStage& columns, RunStatistics& statistics,
-                     RunProgress& progress, JobLog& log, RecordColumns recordColumns)
+FileOrder::FileOrder(LineSink& sink, const ColumnStage& columns, RunStatistics& statistics, RunProgress& progress,
+                     JobLog& log, RecordColumns recordColumns)
     : sink_(sink),
       columns_(columns),
       statistics_(statistics),
       progress_(progress),
       log_(log),
       recordColumns_(std::move(recordColumns)),
-      showsLines_(sink.showsLines()),
-      encoded_(encodedLines) {}
+      showsLines_(sink.showsLines()) {}
 
 void FileOrder::recordColumns(std::string_view asRead) {
   columnsRecorded_ = true;
@@ -101,7 +100,7 @@ LineFlow::LineFlow(const std::string& path, const std::vector<OperationRecord>& 
 
 bool LineFlow::onThisThread(int fd) {
   LineWork work(pipeline_, settings_, values_.reformatter, false, values_.encodeErrorReplacement);
-  FileOrder order(sink_, false, work.columnStage(), statistics_, progress_, log_, recordColumns_);
+  FileOrder order(sink_, work.columnStage(), statistics_, progress_, log_, recordColumns_);
   std::vector<std::string> warnings;
   work.sendWarningsTo(warnings);
   std::vector<std::string> fields;
@@ -109,14 +108,29 @@ bool LineFlow::onThisThread(int fd) {
   std::string text;
   text.reserve(LineReader::kMaxLinePieceUnits * 3);
   LineReader reader(settings_.lineReading(values_.decodeErrorReplacement), fd);
+  // A line that passes on as it is goes to the sink from the reader's text, uncopied; when
+  // the reader knows its characters to be clusters of their own and UTF-8 is wanted, it is
+  // its own output, counted without a look at its bytes.
+  const bool asRead = work.passesLinesOn() && !order.showsLines();
+  const bool asUtf8 = asRead && sink_.wantsEncodedLines() && settings_.encodeEncoding == encoding::UTF8;
   std::int64_t lineNumber = 0;
   ReadEnd end;
   try {
     end = readEachLine(reader, &text,
                        [&](std::string_view line, const ReadCounters& read, std::int32_t) -> std::string* {
-                         warnings.clear();
-                         const bool kept = work.apply(line, ++lineNumber, outputFields);
-                         if (!order.take(line, read, {kept, 0}, work.outputLine(), warnings, outputFields)) return nullptr;
+                         ++lineNumber;
+                         bool taken = false;
+                         if (asRead) {
+                           const std::int64_t characters = asUtf8 ? reader.lastLineOrdinaryCharacters() : -1;
+                           const LineOutcome outcome =
+                               characters >= 0 ? LineOutcome{true, characters, true} : LineOutcome{true};
+                           taken = order.take(line, read, outcome, line, {}, nullptr);
+                         } else {
+                           warnings.clear();
+                           const bool kept = work.apply(line, lineNumber, outputFields);
+                           taken = order.take(line, read, {kept}, work.outputLine(), warnings, outputFields);
+                         }
+                         if (!taken) return nullptr;
                          text.clear();
                          return &text;
                        });
@@ -129,11 +143,12 @@ bool LineFlow::onThisThread(int fd) {
 bool LineFlow::inBatches(int fd, bool seekable, std::size_t threads) {
   const std::size_t workers = workerCount(threads);
   const LineReadSettings reading = settings_.lineReading(values_.decodeErrorReplacement);
-  LineBatchWorkers batchWorkers(workers, pipeline_, settings_, reading, sink_.wantsEncodedLines(), values_.encodeErrorReplacement, values_.sharedDates,
+  LineBatchWorkers batchWorkers(workers, pipeline_, settings_, reading, sink_.wantsEncodedLines(),
+                                values_.encodeErrorReplacement, values_.sharedDates,
                                 std::min(2 * workers + 2, kMostPendingBatches));
   // The workers have stages of their own; this one finds the columns of the first kept line.
   const ColumnStage columns(pipeline_, settings_, values_.reformatter, warningsTo(log_));
-  FileOrder order(sink_, sink_.wantsEncodedLines(), columns, statistics_, progress_, log_, recordColumns_);
+  FileOrder order(sink_, columns, statistics_, progress_, log_, recordColumns_);
   bool orderEnded = false;
   ReadEnd rawEnd;       // how reading ended, when a worker read the end
   std::string failure;  // why the writing thread or a worker gave up the file

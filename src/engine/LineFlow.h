@@ -67,6 +67,7 @@ ReadEnd readEachLine(LineReader& reader, std::string* into, TakeLine&& take) {
 struct LineOutcome {
   bool kept = false;            // false: a Skip Line dropped it
   std::int64_t characters = 0;  // characters of its output line, when encoded
+  bool encoded = false;         // its output line is in the output encoding already
 };
 
 /// The part of a line's flow that needs no other line.
@@ -100,6 +101,10 @@ class LineWork {
   }
   /// The output line of the last line apply() kept.
   std::string_view outputLine() const { return outputLine_; }
+  /// True when every line comes out of apply() as it went in, so that a caller needing no
+  /// output fields may take the line itself as its output: no line operation changes it, and
+  /// without a column separator the column stage hands it on whole.
+  bool passesLinesOn() const { return lineOperations_.empty() && settings_.columnSeparator.empty(); }
 
   /// apply() for a line whose output line is kept elsewhere: appended to `output`, encoded
   /// when asked.
@@ -107,6 +112,7 @@ class LineWork {
     LineOutcome outcome;
     outcome.kept = apply(line, lineNumber, nullptr);
     if (!outcome.kept) return outcome;
+    outcome.encoded = encode_;
     if (encode_) {
       FieldsAndLinesParser::encodeString(outputLine_, settings_.encodeEncoding, encodeErrorReplacement_,
                                          outcome.characters, output);
@@ -135,12 +141,12 @@ class FileOrder {
   /// Records the columns of the file's first kept line.
   using RecordColumns = std::function<void(std::vector<ColumnEntry>)>;
 
-  /// Lines go to `sink`, encoded already when `encodedLines` (the sink must want them so),
-  /// counted in `statistics` and `progress`; warnings go to `log`. The columns of the first
-  /// kept line are found with `columns` (the stage of the file's pipeline) and handed to
+  /// Lines go to `sink` (encoded already where their outcome says so, which the sink must
+  /// want), counted in `statistics` and `progress`; warnings go to `log`. The columns of the
+  /// first kept line are found with `columns` (the stage of the file's pipeline) and handed to
   /// `recordColumns`.
-  FileOrder(LineSink& sink, bool encodedLines, const ColumnStage& columns, RunStatistics& statistics,
-            RunProgress& progress, JobLog& log, RecordColumns recordColumns);
+  FileOrder(LineSink& sink, const ColumnStage& columns, RunStatistics& statistics, RunProgress& progress, JobLog& log,
+            RecordColumns recordColumns);
 
   /// Whether the sink shows the lines (a preview): it then wants the output fields of each
   /// kept line, which are made only for such a sink.
@@ -161,7 +167,9 @@ class FileOrder {
     if (!columnsRecorded_) recordColumns(asRead);
     for (const std::string& warning : warnings) logWarning(warning);
     if (showsLines_) sink_.lineKept(*outputFields);
-    if (!(encoded_ ? sink_.addEncodedLine(output, outcome.characters) : sink_.addOutputLine(output))) return false;
+    if (!(outcome.encoded ? sink_.addEncodedLine(output, outcome.characters) : sink_.addOutputLine(output))) {
+      return false;
+    }
     return !showsLines_ || sink_.wantsMoreLines();
   }
   /// Takes the counters of the last read, which found the end of the file and no line.
@@ -178,7 +186,6 @@ class FileOrder {
   JobLog& log_;
   RecordColumns recordColumns_;
   const bool showsLines_;
-  const bool encoded_;
   bool columnsRecorded_ = false;
 };
 

@@ -64,7 +64,20 @@ inline int scanWidth() {
 /// Whether the 64-byte forms (QUARLO_WIDE_BYTES) are chosen.
 inline bool hasWideBytes() { return scanWidth() >= 64; }
 
+/// Whether the 64-byte forms that move bytes across the whole register (AVX-512 VBMI: byte
+/// permutes from 128-byte tables; VBMI2: compressing the bytes a mask keeps) are chosen.
+inline bool hasWideByteMoves() {
+#if defined(__x86_64__)
+  static const bool supported = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2");
+  return supported && hasWideBytes();
+#else
+  return false;
+#endif
+}
+
 }  // namespace quarlo::cpu
 
 // The target of a function written for hasWideBytes().
 #define QUARLO_WIDE_BYTES gnu::target("avx512f,avx512bw,avx512vl,bmi,bmi2,popcnt")
+// The target of a function written for hasWideByteMoves().
+#define QUARLO_WIDE_BYTE_MOVES gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt")

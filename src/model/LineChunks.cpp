@@ -11,6 +11,7 @@
 #include "model/CpuFeatures.h"
 #include "model/Encodings.h"
 #include "model/LineScanner.h"
+#include "model/SingleByteRun.h"
 
 namespace quarlo {
 
@@ -176,9 +177,11 @@ std::size_t wellFormedByBits(const unsigned char* p, std::size_t n) {
 // How many bytes from `p` come before the first one single-byte `encoding` leaves undefined:
 // its replacement is any text, which may be the quote or end with the separator.
 std::size_t definedPrefix(const unsigned char* p, std::size_t n, std::int64_t encoding) {
-  std::array<bool, 256> defined{};
-  for (int b = 0; b < 256; ++b) defined[b] = encodings::decodeSingleByte(encoding, static_cast<unsigned char>(b)).has_value();
-  return static_cast<std::size_t>(std::find_if(p, p + n, [&](unsigned char b) { return !defined[b]; }) - p);
+  std::array<bool, 256> undefined{};
+  for (int b = 0; b < 256; ++b) undefined[b] = !encodings::decodeSingleByte(encoding, static_cast<unsigned char>(b));
+  singlebyte::ByteSet set;
+  set.assign(undefined);
+  return static_cast<std::size_t>(singlebyte::findMember(p, p + n, set) - p);
 }
 
 std::size_t wellFormedPrefix(const unsigned char* p, std::size_t n) {

@@ -3,10 +3,13 @@
 // Results are those of decoding one character at a time (every character through the rules,
 // the quote test and the separator test), but the work is not: runs of bytes that decode to
 // themselves and that no rule, quote or separator can notice are found with a block scanner
-// and appended whole, and in a single-byte encoding runs of the other bytes are decoded
-// through a table straight to UTF-8; only the bytes that can change something go through the
-// per-character path. Which of these a reader may take, and the tables they scan with, are
-// chosen once, in the Strategy made with the reader; a read looks at no setting again.
+// and appended whole, and in a single-byte encoding the text is decoded through its table
+// straight to UTF-8 a block at a time (SingleByteRun.h), ASCII and the other bytes alike;
+// only the bytes that can change something go through the per-character path. Which of these
+// a reader may take, and the tables they scan with, are chosen once, in the Strategy made
+// with the reader; a read looks at no setting again. A line that table runs decoded alone
+// is known, as it is handed out, to hold as many clusters as characters unless one of its
+// bytes says otherwise (lastLineOrdinaryCharacters), so its UTF-8 output needs no second look.
 //
 // A length cut (the pending text reached kMaxLinePieceUnits) never splits or duplicates a
 // line separator: before a piece is handed out the reader looks at the characters just past
@@ -15,6 +18,7 @@
 // start of the next call.
 #include "model/LineReader.h"
 
+#include <unicode/uchar.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +32,7 @@
 #include "model/LineChunks.h"
 #include "model/LineScanner.h"
 #include "model/Localized.h"
+#include "model/SingleByteRun.h"
 #include "model/Utf8.h"
 
 namespace quarlo {
@@ -96,20 +101,23 @@ struct LineReader::Strategy {
     return false;
   }
 
-  /// A byte 0x80 and up of a single-byte encoding as UTF-8; length 0: the per-character path.
-  struct HighByte {
-    std::uint8_t length = 0;
-    char bytes[3] = {};
+  /// What a byte decoded by the table run tells of its line's clusters.
+  enum class Note : std::uint8_t {
+    kNone,            // a cluster of its own wherever it stands
+    kCarriageReturn,  // one too, unless a line feed follows it in the line
+    kNotOrdinary,     // NUL (which UTF-8 output leaves out), or a character that may join another
   };
 
   const LineReadSettings settings;
   std::array<char32_t, 256> decodeTable{};  // single-byte encodings: code point or kNoCharacter
-  std::array<HighByte, 256> highBytes{};    // single-byte encodings: those a run may decode itself
+  singlebyte::RunTable runTable;            // single-byte encodings: what a run may decode itself
+  std::array<Note, 256> notes{};            // ... and what the bytes it decodes tell
   std::array<std::uint8_t, 256> classes{};
   linescan::StopScanner scanner;
   bool bulk = false;            // plain ASCII runs may be copied whole
   bool multibyteBulk = false;   // well-formed UTF-8 sequences may be copied with the run
   bool outsideBmpRule = false;  // ... except 4-byte ones, which a class rule selects
+  bool tableRun = false;        // a single-byte encoding whose runs are decoded through runTable
   bool blockScan = false;       // UTF-8 with no rules and one-byte quote and separator: 64 bytes at a time
   bool certainScan = false;     // ... and certain lines are handed out whole
   std::vector<std::string> nonAsciiSelectors;  // ... and these, which a text rule selects
@@ -171,16 +179,33 @@ LineReader::Strategy::Strategy(LineReadSettings chosen) : settings(std::move(cho
   // quote and a separator ending in ASCII it can neither be the quote nor end a line. Only an
   // undefined byte (its replacement is any text, with a message) and a character a text rule
   // selects need the per-character path.
-  if (bulk && settings.encoding != encoding::UTF8 && quoteIsAscii && asciiSeparatorEnd) {
-    for (int b = 0x80; b < 256; ++b) {
-      if (decodeTable[b] == kNoCharacter) continue;
-      std::string encoded;
-      utf8::append(encoded, decodeTable[b]);
-      if (ruleSelects(reinterpret_cast<const unsigned char*>(encoded.data()), encoded.size())) continue;
-      highBytes[b].length = static_cast<std::uint8_t>(encoded.size());
-      std::memcpy(highBytes[b].bytes, encoded.data(), encoded.size());
+  // The run stops at every byte it does not decode itself, at the quote and the separator's
+  // last byte (handled inline by the reader), and at the bytes that tell something of the
+  // line's clusters: a line decoded by runs alone whose bytes tell nothing has as many
+  // clusters as characters (ICU's cluster break property: only these can join a neighbour).
+  tableRun = bulk && settings.encoding != encoding::UTF8 && quoteIsAscii && asciiSeparatorEnd;
+  if (!tableRun) return;
+  std::array<bool, 256> stops{};
+  for (int b = 0; b < 256; ++b) {
+    const char32_t cp = decodeTable[b];
+    std::string encoded;
+    if (cp != kNoCharacter) utf8::append(encoded, cp);
+    const bool decodes = b < 0x80 ? classes[b] != linescan::kSlow
+                                  : cp != kNoCharacter &&
+                                        !ruleSelects(reinterpret_cast<const unsigned char*>(encoded.data()), encoded.size());
+    if (!decodes) {
+      stops[b] = true;
+      continue;
     }
+    runTable.set(static_cast<unsigned char>(b), encoded);
+    const auto breakClass = u_getIntPropertyValue(static_cast<UChar32>(cp), UCHAR_GRAPHEME_CLUSTER_BREAK);
+    if (cp == U'\r') notes[b] = Note::kCarriageReturn;
+    else if (cp == 0 || (breakClass != U_GCB_OTHER && breakClass != U_GCB_CONTROL && breakClass != U_GCB_LF)) {
+      notes[b] = Note::kNotOrdinary;
+    }
+    stops[b] = classes[b] == linescan::kSpecial || notes[b] != Note::kNone;
   }
+  runTable.stops.assign(stops);
 }
 
 // The bytes of a pass and what a read took from them without handing it out yet: the buffer,
@@ -262,6 +287,10 @@ struct LineReader::Input {
   End end = End::kNone;
   int endErrno = 0;
   unsigned char scratch[4] = {};      // the bytes of the character being decoded
+  // What a table run decoded and has not appended yet: at most three bytes for each of a
+  // piece's units, and the room a run's block stores may write past them.
+  char staged[3 * kMaxLinePieceUnits + 128];
+  std::int64_t ordinaryCharacters = -1;  // see lastLineOrdinaryCharacters()
   AnalysedBlock block;
   CertainAhead certain;
 };
@@ -272,8 +301,9 @@ class LineReader::LineRead {
  public:
   LineRead(const Strategy& strategy, Input& input, std::string& into, ReadCounters& stats, std::string* errors)
       : strategy_(strategy), settings_(strategy.settings), input_(input), into_(into), stats_(stats),
-        errors_(errors), base_(into.size()) {
+        errors_(errors), base_(into.size()), ordinary_(strategy.tableRun) {
     if (into_.capacity() < base_ + kMaxLinePieceUnits) into_.reserve(base_ + kMaxLinePieceUnits);
+    input_.ordinaryCharacters = -1;
   }
 
   std::int32_t run() {
@@ -281,16 +311,18 @@ class LineReader::LineRead {
     for (;;) {
       Item item;
       if (input_.carryNext < input_.carry.size()) {
+        ordinary_ = false;
         nextItem(item);
         if (take(item)) return kReadLine;
         continue;
       }
       if (!fill()) return finish();
       if (strategy_.bulk) {
-        const Bulk outcome = bulkRun();
+        const Bulk outcome = strategy_.tableRun ? tableRun() : bulkRun();
         if (outcome == Bulk::kReturned) return kReadLine;
         if (outcome == Bulk::kNeedBytes) continue;
       }
+      ordinary_ = false;
       if (decodeOne(item) == Source::kEnd) return finish();
       if (take(item)) return kReadLine;
     }
@@ -444,8 +476,18 @@ class LineReader::LineRead {
     if (units_ - strategy_.separatorUnits >= kMaxLinePieceUnits) ++stats_.maxLengthLinesRead;
   }
 
+  // What the line handed out is known to hold, for lastLineOrdinaryCharacters(): `characters`
+  // when every character of it was decoded by a table run and none was noted as joining.
+  void noteOrdinaryLine(std::size_t characters) {
+    if (!ordinary_) return;
+    const std::string_view line(into_.data() + base_, into_.size() - base_);
+    if (carriageReturn_ && line.find("\r\n") != std::string_view::npos) return;
+    input_.ordinaryCharacters = static_cast<std::int64_t>(characters);
+  }
+
   void cut();
   Bulk bulkRun();
+  Bulk tableRun();
   /// Takes the analysed block's bytes from its start up to a line end outside quotes or a
   /// byte the per-byte path must see into the run, and shifts the block past them; the number
   /// of bytes taken, and `lineEnds` when the last is a line separator.
@@ -462,6 +504,8 @@ class LineReader::LineRead {
   const std::size_t base_;
   std::size_t units_ = 0;  // UTF-16 code units of the pending text
   bool inQuotes_ = false;
+  bool ordinary_;                // only table runs decoded the line, and no byte of it may join another
+  bool carriageReturn_ = false;  // ... though it holds a CR, which joins a line feed after it
 };
 
 // The pending text reached the limit without ending at an unquoted separator. When the
@@ -512,8 +556,7 @@ void LineReader::LineRead::cut() {
 }
 
 // Copies plain bytes (and, for UTF-8, well-formed sequences no rule, quote or separator can
-// notice; for a single-byte encoding, the bytes 0x80 and up decoded through the table) from
-// the buffer, handling quote and separator bytes inline. Stops at a byte that needs the
+// notice) from the buffer, handling quote and separator bytes inline. Stops at a byte that needs the
 // per-character path, at the end of the buffer, or when a line is done.
 LineReader::LineRead::Bulk LineReader::LineRead::bulkRun() {
   const unsigned char* const buffer = input_.buffer;
@@ -590,23 +633,6 @@ LineReader::LineRead::Bulk LineReader::LineRead::bulkRun() {
       }
       continue;
     }
-    if (strategy_.highBytes[byte].length != 0) {
-      // A run of such bytes decoded through the table, one code unit each, up to the limit.
-      flush();
-      const unsigned char* const highEnd =
-          p + std::min<std::size_t>(static_cast<std::size_t>(end - p), kMaxLinePieceUnits - units_);
-      while (p < highEnd && strategy_.highBytes[*p].length != 0) {
-        const Strategy::HighByte& high = strategy_.highBytes[*p++];
-        into_.append(high.bytes, high.length);
-      }
-      const auto decoded = p - start;
-      stats_.bytesRead += decoded;
-      stats_.charactersDecoded += decoded;
-      units_ += static_cast<std::size_t>(decoded);
-      input_.index = static_cast<std::uint64_t>(p - buffer);
-      start = p;
-      continue;
-    }
     if (byte < 0x80 || !strategy_.multibyteBulk) {
       flush();
       return Bulk::kSlowByte;
@@ -620,6 +646,70 @@ LineReader::LineRead::Bulk LineReader::LineRead::bulkRun() {
     p += length;
     ++characters;
     units_ += length == 4 ? 2 : 1;
+  }
+}
+
+// bulkRun for a single-byte encoding: the bytes the table decodes are decoded into the
+// staging buffer, a block at a time, up to a byte the run stops at. The quote and the line
+// separator are handled inline; a byte that tells something of the line's clusters is
+// decoded and noted; any other stops the run for the per-character path. Every byte decoded
+// is one character of one code unit, so the counters and the limit follow the bytes.
+LineReader::LineRead::Bulk LineReader::LineRead::tableRun() {
+  const unsigned char* const buffer = input_.buffer;
+  const unsigned char* const end = buffer + input_.count;
+  const unsigned char* p = buffer + input_.index;
+  const unsigned char* start = p;
+  char* const staged = input_.staged;
+  char* out = staged;
+  const auto flush = [&] {
+    into_.append(staged, static_cast<std::size_t>(out - staged));
+    stats_.bytesRead += p - start;
+    stats_.charactersDecoded += p - start;
+    input_.index = static_cast<std::uint64_t>(p - buffer);
+    out = staged;
+    start = p;
+  };
+  for (;;) {
+    if (units_ >= kMaxLinePieceUnits) {
+      flush();
+      cut();
+      return Bulk::kReturned;
+    }
+    const unsigned char* runEnd = p + std::min<std::size_t>(static_cast<std::size_t>(end - p), kMaxLinePieceUnits - units_);
+    const unsigned char* q = singlebyte::decodeRun(p, runEnd, out, strategy_.runTable);
+    units_ += static_cast<std::size_t>(q - p);
+    p = q;
+    if (p == runEnd) {
+      if (p < end) continue;  // at the limit
+      flush();
+      return Bulk::kNeedBytes;
+    }
+    const unsigned char byte = *p;
+    const std::uint32_t sequence = strategy_.runTable.utf8[byte];
+    if (sequence == 0) {
+      flush();
+      return Bulk::kSlowByte;
+    }
+    std::memcpy(out, &sequence, 4);
+    out += sequence >> 24;
+    ++p;
+    ++units_;
+    switch (strategy_.notes[byte]) {
+      case Strategy::Note::kNone: break;
+      case Strategy::Note::kCarriageReturn: carriageReturn_ = true; break;
+      case Strategy::Note::kNotOrdinary: ordinary_ = false; break;
+    }
+    if (strategy_.classes[byte] != linescan::kSpecial) continue;
+    if (settings_.quote.size() == 1 && byte == static_cast<unsigned char>(settings_.quote[0])) inQuotes_ = !inQuotes_;
+    if (!inQuotes_ && !settings_.lineSeparator.empty() &&
+        byte == static_cast<unsigned char>(settings_.lineSeparator.back())) {
+      flush();
+      if (settings_.lineSeparator.size() == 1 || endsWithSeparator()) {
+        endLine();
+        noteOrdinaryLine(units_ - strategy_.separatorUnits);
+        return Bulk::kReturned;
+      }
+    }
   }
 }
 
@@ -670,7 +760,10 @@ std::int32_t LineReader::LineRead::finish() {
     errno = input_.endErrno;
     return kReadFailed;
   }
-  if (into_.size() > base_) ++stats_.linesRead;
+  if (into_.size() > base_) {
+    ++stats_.linesRead;
+    noteOrdinaryLine(units_);
+  }
   return kReadEndOfFile;
 }
 
@@ -695,6 +788,8 @@ const LineReadSettings& LineReader::settings() const { return strategy_->setting
 std::int32_t LineReader::read(std::string& into, ReadCounters& counters, std::string* messages) {
   return LineRead(*strategy_, *input_, into, counters, messages).run();
 }
+
+std::int64_t LineReader::lastLineOrdinaryCharacters() const { return input_->ordinaryCharacters; }
 
 int LineReader::readChar(unsigned char& into) {
   if (input_->index >= input_->count) {

@@ -97,6 +97,14 @@ class LineReader {
   /// ReadLineStatus; after kReadFailed or kReadEndOfFile the input is done.
   std::int32_t read(std::string& into, ReadCounters& counters, std::string* messages = nullptr);
 
+  /// The characters of the line the last read() appended when each is known to be a
+  /// grapheme cluster of its own and none is NUL, from the decoding alone: every character
+  /// came straight from a single-byte encoding's table (no replacement, no rule), none can
+  /// join a neighbour, and no CR is followed by a line feed. Otherwise, or when the last read
+  /// appended no line, -1. UTF-8 output of such a line is its own bytes, holding as many
+  /// characters.
+  std::int64_t lastLineOrdinaryCharacters() const;
+
   /// Hands out the next byte of the input, undecoded: 1 and the byte, 0 at the end, -1 when
   /// the read failed.
   int readChar(unsigned char& into);

@@ -35,7 +35,8 @@ class StopScanner {
   void configure(const std::array<std::uint8_t, 256>& classes, bool controlsStop) {
     classes_ = &classes;
     std::size_t count = 0;
-    std::uint8_t needles[5] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF};  // 0xFF already stops as >= 0x80
+    // 0xFF already stops as >= 0x80; only the vector form reads them.
+    [[maybe_unused]] std::uint8_t needles[5] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     if (controlsStop) needles[count++] = 0x7F;
     vectorized_ = true;
     for (int b = controlsStop ? 0x20 : 0x00; b < 0x80; ++b) {

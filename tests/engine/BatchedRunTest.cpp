@@ -19,13 +19,15 @@ using test::initialRecord;
 using test::record;
 
 // About 6 MiB of CSV-like lines, past the size from which a run uses several threads: quoted
-// fields with separators, doubled quotes and line feeds inside, accents, a combining mark
-// after a separator, CR LF endings, blank lines, dates good and bad, now and then a line
-// longer than a line piece or an ill-formed byte sequence, and a last line with no line feed.
+// fields with separators, doubled quotes, line feeds and CR LF inside, accents, a combining
+// mark after a separator, a NUL, CR LF endings, blank lines, dates good and bad, now and then
+// a line longer than a line piece or an ill-formed byte sequence, and a last line with no line
+// feed.
 std::string bigInput() {
   std::mt19937 rng(20261218);
   const std::vector<std::string> words = {"alpha", "  Björn García ", "\"PO 12, line 7\"", "\"say \"\"hi\"\"\"",
-                                          "北京", "x\xCC\x81", "\"two\nlines\"", "€ 4,50", "", "  ", "Ōsaka"};
+                                          "北京", "x\xCC\x81", "\"two\nlines\"", "€ 4,50", "", "  ", "Ōsaka",
+                                          "\"CR LF\r\ninside\"", std::string("N\0L", 3)};
   const std::vector<std::string> dates = {"2016-04-15", "2008-09-14", "1999-12-31", "2018-02-30", "n/a", "4/5/2020"};
   const std::vector<std::string> endings = {"\n", "\n", "\n", "\r\n"};
   std::uniform_int_distribution<std::size_t> pick(0, 1000);
@@ -97,6 +99,13 @@ const PipelineCase kCases[] = {
                            {K::Arg1, "3"}, {K::Arg2, "?date?"}}),
       finalRecord("out.csv")}},
     {"no_line_splitting", {initialRecord(0, "\n"), finalRecord("out.txt")}},
+    {"cp1252_lines_passed_on_as_utf8",
+     {record(op::Initial, {{K::IntArg1, 1 | 32}, {K::IntArg2, 12}, {K::Arg1, "\n"}}), finalRecord("out.txt")},
+     cp1252Input},
+    {"mac_roman_lines_passed_on_as_utf8",
+     {record(op::Initial, {{K::IntArg1, 1 | 32}, {K::IntArg2, 30}, {K::Arg1, "\n"}}), finalRecord("out.txt")}},
+    {"ascii_lines_passed_on_as_utf8",
+     {record(op::Initial, {{K::IntArg1, 1}, {K::IntArg2, 1}, {K::Arg1, "\r\n"}}), finalRecord("out.txt")}},
     {"read_as_cp1252_written_as_utf8",
      {record(op::Initial, {{K::IntArg1, 1 | 16 | 32}, {K::IntArg2, 12}, {K::Arg1, "\n"}, {K::Arg2, ","}}),
       record(op::ReplaceColumn, {{K::IntArg2, 1}, {K::Arg1, "2"}, {K::Arg2, "[a-z]+"}, {K::Arg3, "<$0>"}}),

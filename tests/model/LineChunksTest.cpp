@@ -75,6 +75,12 @@ Made randomText(std::mt19937& random) {
 // AVX-512 and 16 at a time otherwise: both are checked where the machine has the wider.
 class CertainLinesWidths : public testing::EveryWidth<> {};
 
+std::string repeatedLines(std::size_t count, const std::string& line) {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) out += line;
+  return out;
+}
+
 TEST_P(CertainLinesWidths, EveryCutIsWhereAWholeReadEndsALineAndNoneIsMissed) {
   std::mt19937 random(5);
   for (const std::string_view quote : {std::string_view("\""), std::string_view("'"), std::string_view()}) {
@@ -187,8 +193,10 @@ TEST(CertainLines, AreToldOnlyForPlainSettingsAndAreTheReadersLines) {
   EXPECT_FALSE(hasCertainLines({encoding::UTF8, std::string(1, '\0'), "\n", ",", {}, "?"}));
 }
 
-TEST(CertainLines, StopBeforeWhatTheyCannotBeSureOf) {
+// The undefined bytes of a single-byte encoding are looked for a block at a time.
+TEST_P(CertainLinesWidths, StopBeforeWhatTheyCannotBeSureOf) {
   const std::string longLine(LineReader::kMaxLinePieceUnits, 'z');
+  const std::string lines = repeatedLines(70, "\xE9\n");
   const struct {
     const char* name;
     std::string text;
@@ -209,6 +217,11 @@ TEST(CertainLines, StopBeforeWhatTheyCannotBeSureOf) {
       {"an undefined CP1252 byte", "a\nb\x9D\nc\n", 2, 1, encoding::WindowsCP1252},
       {"a byte 0x80 in ASCII", "a\nb\x80\nc\n", 2, 1, encoding::ASCII},
       {"a CP1252 line as long as a piece", "a\n" + longLine + "\xE9\nb\n", 2, 1, encoding::WindowsCP1252},
+      {"an undefined CP1252 byte past some blocks", lines + "b\x81\nc\n", 140, 70, encoding::WindowsCP1252},
+      {"an undefined CP1252 byte at a block's end", lines.substr(0, 62) + "\x90\nc\n", 62, 31,
+       encoding::WindowsCP1252},
+      {"an ASCII byte 0x80 and up past some blocks", lines + "\xFF\n", 0, 0, encoding::ASCII},
+      {"an ASCII byte 0x80 and up after ASCII blocks", std::string(200, 'a') + "\n\x80\n", 201, 1, encoding::ASCII},
   };
   for (const auto& c : cases) {
     const CertainLines certain = certainLines(c.text, "\"", '\n', nullptr, nullptr, c.encoding);

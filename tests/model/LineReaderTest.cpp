@@ -12,6 +12,7 @@
 #include "support/LineReaderHarness.h"
 #include "support/ReferenceReader.h"
 #include "model/Encodings.h"
+#include "model/Graphemes.h"
 #include "model/Utf8.h"
 
 namespace quarlo {
@@ -212,6 +213,34 @@ std::string nearLimitLines(std::string_view separator) {
   return out;
 }
 
+// Lines of bytes 0x80 and up (defined and undefined) ending right around the limit.
+std::string highNearLimitLines() {
+  std::string out;
+  for (std::size_t length : {kLimit - 2, kLimit - 1, kLimit, kLimit + 1, 2 * kLimit - 1}) {
+    for (const char high : {'\xE9', '\x80', '\x81', '\xFF'}) {
+      out += std::string(length - 1, 'a') + high + "\r\n";
+      out += std::string(length, high) + "\r\n";
+      out += std::string(length - 1, high) + "\r" + high + "\n";
+    }
+  }
+  return out;
+}
+
+// Single-byte text whose every kind of byte (ASCII, two- and three-byte characters,
+// undefined bytes, quotes, CR, LF, NUL) falls on every offset of a 64-byte block, and runs
+// of each as long as a block or two.
+std::string highAtEveryOffset() {
+  static const char* const kRuns[] = {"\xE9", "\x80\x99", "\x81", "\"", "\r", "\r\n", "\xFF\xE0\xC5", "\x9D\x8D"};
+  std::string out;
+  for (std::size_t offset = 0; offset < 130; ++offset) {
+    const std::string run = kRuns[offset % std::size(kRuns)];
+    out += std::string(offset, 'a') + run + std::string(offset % 7, 'b') + std::string(offset % 3, '\0') +
+           repeated(run, offset % 70) + (offset % 5 == 0 ? "\n" : "\r\n");
+    out += repeated("\xE9t\xE9", offset) + "\n";
+  }
+  return out;
+}
+
 std::vector<PathCase> pathCases() {
   std::string allBytes;
   for (int b = 0; b < 256; ++b) allBytes += static_cast<char>(b);
@@ -229,14 +258,7 @@ std::vector<PathCase> pathCases() {
       withRules({{"\xC3\xA9", "e"}, {"\xE2\x82\xAC", "EUR"}, {"x", "\xC3\xA9"}, {1, ""}}, "\n", ",", "\"");
   cp1252Rules.encoding = 12;
   cp1252Rules.decodeErrorReplacement = "\n";
-  std::string highNearLimit;
-  for (std::size_t length : {kLimit - 2, kLimit - 1, kLimit, kLimit + 1, 2 * kLimit - 1}) {
-    for (const char high : {'\xE9', '\x80', '\x81', '\xFF'}) {
-      highNearLimit += std::string(length - 1, 'a') + high + "\r\n";
-      highNearLimit += std::string(length, high) + "\r\n";
-      highNearLimit += std::string(length - 1, high) + "\r" + high + "\n";
-    }
-  }
+  const std::string highNearLimit = highNearLimitLines();
   return {
       {"Cp1252MixedQuoted", mixedText(120000, true), cp1252Csv},
       {"Cp1252MixedRules", mixedText(80000, true), cp1252Rules},
@@ -295,14 +317,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineReaderPaths, ::testing::ValuesIn(pathCases()
 
 // Inputs with the settings that send them down each of the reader's ways: whole certain
 // lines, the 64-byte block scan, plain runs with rules, multi-byte runs with a two-byte
-// separator, the per-character path of non-ASCII separators and single-byte encodings, and
-// cuts at the piece limit.
+// separator, the per-character path of non-ASCII separators, the table runs of single-byte
+// encodings with and without rules, and cuts at the piece limit.
 std::vector<PathCase> madeOnceCases() {
   ReadSetting csv = utf8Setting("\n", "\"");
   csv.columnSeparator = ",";
   ReadSetting cp1252 = withEncoding(12, "\r\n");
   cp1252.quote = "\"";
+  ReadSetting cp1252Lf = withEncoding(12);
+  cp1252Lf.quote = "\"";
+  // Rules that select an ASCII byte, a two- and a three-byte character and the controls.
+  ReadSetting cp1252Rules = withRules({{"\xC3\xA9", "e"}, {"\xE2\x82\xAC", "EUR"}, {"b", "\xC3\xA9"}, {1, ""}},
+                                      "\n", ",", "\"");
+  cp1252Rules.encoding = 12;
+  ReadSetting macRomanLongSeparator = withEncoding(30, "\xC3\x88\r\n");  // the byte 0xE9, CR, LF
+  macRomanLongSeparator.quote = "\"";
   return {
+      {"Cp1252EveryOffset", highAtEveryOffset(), cp1252},
+      {"Cp1252EveryOffsetLf", highAtEveryOffset(), cp1252Lf},
+      {"Cp1252EveryOffsetRules", highAtEveryOffset(), cp1252Rules},
+      {"MacRomanEveryOffset", highAtEveryOffset(), macRomanLongSeparator},
+      {"Cp1252NearLimit", highNearLimitLines(), cp1252},
+      {"Cp1252MixedRules", mixedText(40000, true), cp1252Rules},
       {"QuotedLinesFixture", testing::readWholeFile(QUARLO_FIXTURES "/reader/quoted-lines.csv"), csv},
       {"DamagedFixture", testing::readWholeFile(QUARLO_FIXTURES "/reader/utf8-damaged.csv"), csv},
       {"Cp1252Fixture", testing::readWholeFile(QUARLO_FIXTURES "/reader/cp1252-crlf.csv"), cp1252},
@@ -326,9 +362,12 @@ TEST_P(LineReaderMadeOnce, ReadsAsThePerCallReaderAndTheReference) {
     testing::ByteSource file(c.bytes, 0);
     LineReader fromFile(testing::settingsOf(c.setting), file.fd());
     LineReader fromMemory(testing::settingsOf(c.setting), c.bytes);
+    testing::ByteSource oddReads(c.bytes, 4097);  // blocks cut at every offset in turn
+    LineReader fromOddReads(testing::settingsOf(c.setting), oddReads.fd());
     const std::pair<const char*, ReadResult> reads[] = {{"per call", readBytes(c.bytes, c.setting)},
                                                         {"made once, file", testing::readAll(fromFile)},
-                                                        {"made once, memory", testing::readAll(fromMemory)}};
+                                                        {"made once, memory", testing::readAll(fromMemory)},
+                                                        {"made once, reads of 4097", testing::readAll(fromOddReads)}};
     for (const auto& [how, r] : reads) {
       SCOPED_TRACE(how);
       ASSERT_EQ(r.calls.size(), expected.calls.size());
@@ -339,7 +378,69 @@ TEST_P(LineReaderMadeOnce, ReadsAsThePerCallReaderAndTheReference) {
   }
 }
 
+// Where the reader says it knows a line's clusters, the line holds no NUL and that many
+// clusters, whatever way it was read.
+TEST_P(LineReaderMadeOnce, KnowsOnlyTrueClusterCounts) {
+  std::int64_t known = 0;
+  for (const PathCase& c : madeOnceCases()) {
+    SCOPED_TRACE(c.name);
+    LineReader reader(testing::settingsOf(c.setting), c.bytes);
+    ReadCounters counters;
+    std::string line;
+    for (std::int32_t status = kReadLine; status == kReadLine;) {
+      line.clear();
+      status = reader.read(line, counters);
+      const std::int64_t characters = reader.lastLineOrdinaryCharacters();
+      if (characters < 0) continue;
+      ++known;
+      ASSERT_EQ(line.find('\0'), std::string::npos) << line;
+      ASSERT_EQ(characters, static_cast<std::int64_t>(graphemes::countClusters(line))) << line;
+    }
+  }
+  EXPECT_GT(known, 1000);  // the table runs know most lines of these single-byte inputs
+}
+
 INSTANTIATE_TEST_SUITE_P(Widths, LineReaderMadeOnce, testing::everyWidth(), testing::widthName);
+
+// ---- What the reader knows of a line's clusters. ----
+
+struct OrdinaryCase {
+  const char* name;
+  std::string bytes;
+  ReadSetting setting;
+  std::vector<std::int64_t> characters;  // lastLineOrdinaryCharacters() after each call
+};
+
+TEST(LineReader, KnowsTheClustersOfLinesDecodedByTheTable) {
+  ReadSetting quoted = withEncoding(12);
+  quoted.quote = "\"";
+  ReadSetting accentRule = withRules({{"\xC3\xA9", "e"}, {"z", "y"}});
+  accentRule.encoding = 12;
+  const OrdinaryCase cases[] = {
+      {"Cp1252CrLf", "caf\xE9 \x80\r\nna\xEFve\r\n", withEncoding(12, "\r\n"), {6, 5, -1}},
+      {"MacRoman", "\x8E\x8F\nx", withEncoding(30), {2, 1}},
+      {"CrEndingTheLineIsACluster", "a\xE9\r\nb\r", withEncoding(12), {3, 2}},
+      {"CrLfInsideQuotesJoin", "\"a\r\nb\"\n\"\r\"\n", quoted, {-1, 3, -1}},
+      {"NulIsLeftOutOfUtf8", std::string("a\0b\nc", 5), withEncoding(12), {-1, 1}},
+      {"UndefinedByteIsReplaced", "a\x81\nb", withEncoding(12), {-1, 1}},
+      {"RuleSelectsACharacter", "caf\xE9\nab\n", accentRule, {-1, 2, -1}},
+      {"Utf8IsNotFromATable", "abc\nd", utf8Setting(), {-1, -1}},
+      {"AsciiHighByteIsReplaced", "ab\n\xE9", withEncoding(1), {2, -1}},
+  };
+  for (const OrdinaryCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LineReader reader(testing::settingsOf(c.setting), c.bytes);
+    ReadCounters counters;
+    std::string line;
+    std::vector<std::int64_t> characters;
+    for (std::int32_t status = kReadLine; status == kReadLine;) {
+      line.clear();
+      status = reader.read(line, counters);
+      characters.push_back(reader.lastLineOrdinaryCharacters());
+    }
+    EXPECT_EQ(characters, c.characters);
+  }
+}
 
 // ---- Counters, failures, the byte supply. ----
 
