@@ -66,7 +66,7 @@ JobRun::JobRun(PrepContext& context, std::string outputFolder)
       stop_(context.stopJob),
       request_(context.request),
       outputFolder_(std::move(outputFolder)),
-      progress_(owner_.progressReports()) {}
+      progress_(owner_.progressReports(OwnerCall::Queued), owner_.progressReports(OwnerCall::Deferred)) {}
 
 void JobRun::run() {
   start();
@@ -81,7 +81,7 @@ void JobRun::run() {
 void JobRun::start() {
   // Asked once: each costs kernel calls, and a run of many small files would pay them per file.
   runThreads_ = runThreadCount(request_.runThreads);
-  newFileMode_ = createdFileMode();
+  placement_ = OutputPlacement::ofThisProcess();
   if (const UserDefaults* defaults = request_.userDefaults) {
     lineValues_.decodeErrorReplacement = defaults->textValue(keys::DecodeErrorReplacement, "?");
     lineValues_.encodeErrorReplacement = defaults->textValue(keys::EncodeErrorReplacement, "?");
@@ -167,7 +167,7 @@ void JobRun::readFile(std::size_t index, const std::string& path, const InputFil
       return;
     }
     const std::string outputPath = outputFolder_ + "/" + name;
-    if (temporary->place(outputPath, settings.writeMode, newFileMode_, log_)) owner_.addOutputFileURL(outputPath);
+    if (temporary->place(outputPath, settings.writeMode, placement_, log_)) owner_.addOutputFileURL(outputPath);
   }
 }
 

@@ -8,10 +8,10 @@
 #pragma once
 
 #include <cstddef>
-#include <sys/types.h>
 #include <string>
 
 #include "engine/LineFlow.h"
+#include "engine/OutputFile.h"
 #include "engine/OwnerThread.h"
 #include "engine/PrepContext.h"
 #include "engine/RunProgress.h"
@@ -43,7 +43,7 @@ class JobRun {
   const PrepRequest request_;
   std::string outputFolder_;  // empty when there is none or access to it was refused
   std::size_t runThreads_ = 1;   // the threads to keep busy on a big file
-  mode_t newFileMode_ = 0644;    // what a new output file's permissions are set to
+  OutputPlacement placement_;    // how output files are put in their places
   RunLineValues lineValues_;
   RunStatistics totals_;
   RunProgress progress_;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "RunFixture.h"
@@ -61,25 +62,38 @@ struct EndOfRunSnapshot : test::CountingObserver {
     test::CountingObserver::updateUIAfterPrep();
     outputFiles = context.outputFileURLsArray;
     for (const InputFileRecord& record : context.inputFilesArray) columns.push_back(record.expectedColumnsInLine);
+    progressBeforeUpdate = progress;
+  }
+  void showProgress(std::int64_t done, std::int64_t total) override {
+    test::CountingObserver::showProgress(done, total);
+    progress.emplace_back(done, total);
   }
   const PrepContext& context;
   std::vector<std::string> outputFiles;
   std::vector<std::optional<std::vector<ColumnEntry>>> columns;
+  std::vector<std::pair<std::int64_t, std::int64_t>> progress;
+  std::vector<std::pair<std::int64_t, std::int64_t>> progressBeforeUpdate;
 };
 
-// The run hands each file's columns and each placed output file to the owner without waiting
-// for it: by the end-of-run update all have arrived, in file order. A later file's record
-// edited while the run is under way is still read as edited.
+// The run hands each file's columns, each placed output file and the progress at each file's
+// end to the owner without waiting for it: by the end-of-run update all have arrived, in file
+// order. A later file's record edited while the run is under way is still read as edited.
 TEST_F(StopJob, ManySmallFilesHandTheirResultsToTheOwnerInOrder) {
   RunLoopDispatcher owner;
   EndOfRunSnapshot snapshot(context);
   context.dispatcher = &owner;
   context.observer = &snapshot;
   constexpr int kFiles = 12;
+  std::vector<std::pair<std::int64_t, std::int64_t>> fileEnds;
+  std::int64_t bytes = 0;
   for (int i = 0; i < kFiles; ++i) {
     const std::string name = std::to_string(i);
-    addInput(name + ".csv", "a,b\n" + name + ",x\n", {initialRecord(49, "\n", ","), finalRecord("out-" + name)});
+    const std::string content = "a,b\n" + name + ",x\n";
+    addInput(name + ".csv", content, {initialRecord(49, "\n", ","), finalRecord("out-" + name)});
+    bytes += static_cast<std::int64_t>(content.size());
+    fileEnds.emplace_back(bytes, 0);
   }
+  for (auto& end : fileEnds) end.second = bytes;
   std::thread run = startJobRunThread(context, RunDictionary{.write = true, .outputURL = (home / "out").string()});
   // Until the owner has served the first file's columns, the run cannot be past the second
   // file: it waits for each record's copy.
@@ -110,6 +124,8 @@ TEST_F(StopJob, ManySmallFilesHandTheirResultsToTheOwnerInOrder) {
   for (const auto& columns : snapshot.columns) {
     EXPECT_EQ(columns, (std::vector<ColumnEntry>{{0, "a"}, {1, "b"}}));
   }
+  EXPECT_EQ(snapshot.progressBeforeUpdate, fileEnds);
+  EXPECT_EQ(snapshot.progress, fileEnds);
   EXPECT_EQ(logTexts()[logTexts().size() - 2], "Job completed");
   EXPECT_TRUE(partialFilesLeft().empty());
 }
