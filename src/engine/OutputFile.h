@@ -68,6 +68,12 @@ class TemporaryOutputFile {
   /// output file got the new content.
   bool place(const std::string& outputPath, std::int64_t mode, OutputPlacement& placement, JobLog& log);
 
+  /// Makes the content written so far durable, once: a later call, or place(), tells how the
+  /// first went (a failed flush is reported by the kernel once, so it is not asked again).
+  /// May be called before place(), on another thread than the one writing, once writing is
+  /// done.
+  bool sync();
+
   /// Removes the file, whose content is not to be used (its input could not be read whole,
   /// or writing it failed); a failure to remove it is logged.
   void discard(JobLog& log);
@@ -82,9 +88,6 @@ class TemporaryOutputFile {
   /// Renames the file to `outputPath` when no file has that name; false, with nothing done,
   /// when one has (or the file system cannot tell).
   bool renameIfNew(const std::string& outputPath, OutputPlacement& placement);
-  /// Makes the content durable, once: a second call tells how the first went (a failed
-  /// flush is reported by the kernel once, so it is not asked again).
-  bool sync();
   /// Closes the file, which releases its lock.
   void close();
 

@@ -85,7 +85,7 @@ std::int64_t OwnerThread::startJob() {
 }
 
 void OwnerThread::addOutputFileURL(const std::string& path) {
-  withNextWaitedCall([context = &context_, path] { context->outputFileURLsArray.push_back(path); });
+  laterOnOwner([context = &context_, path] { context->outputFileURLsArray.push_back(path); });
 }
 
 void OwnerThread::updateUIAfterPrep() {

@@ -42,8 +42,8 @@ class OwnerThread {
   /// Empties the list of output files of the last job run; returns the total size of the
   /// input files, for the progress.
   std::int64_t startJob();
-  /// Adds a file that a job run placed in the output folder. Deferred: the list is complete
-  /// when updateUIAfterPrep runs.
+  /// Adds a file that a job run placed in the output folder; from any thread of the run. Not
+  /// waited for: the list is complete when updateUIAfterPrep runs.
   void addOutputFileURL(const std::string& path);
 
   void updateUIAfterPrep();

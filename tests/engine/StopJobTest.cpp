@@ -55,6 +55,55 @@ TEST_F(StopJob, TheFileBeingReadFinishesAndTheNextIsNotOpened) {
   EXPECT_TRUE(temporaryFolderEmpty());
 }
 
+// A stop among many small files, several of which are still being put in their places: the
+// files that were begun all end whole (output placed, counters logged, in order), and no
+// later file is begun.
+TEST_F(StopJob, AStopAmongManySmallFilesEndsTheFilesBegunAndBeginsNoOther) {
+  RunLoopDispatcher owner;
+  context.dispatcher = &owner;
+  // Every entry, also those the list moves to the log file once it holds its most.
+  std::vector<std::string> texts;
+  context.prepLog.setEntryObserver([&texts](const LogEntry& entry) { texts.push_back(entry.text); });
+  constexpr int kFiles = 400;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = std::to_string(i) + ".txt";
+    addInput(name, "line " + std::to_string(i), {initialRecord(1, "\n"), finalRecord("out-" + name)});
+  }
+  std::thread run = startJobRunThread(context, RunDictionary{.write = true, .outputURL = (home / "out").string()});
+  const bool ended = owner.runUntil(
+      [&] {
+        if (context.outputFileURLsArray.size() >= 3) context.stopJob.request();
+        return !context.runningJob.load();
+      },
+      std::chrono::seconds(60));
+  run.join();
+  owner.runPending();
+  ASSERT_TRUE(ended);
+
+  std::vector<std::string> begun;
+  std::size_t counterBlocks = 0;
+  for (const std::string& text : texts) {
+    if (text.starts_with("Processing \"")) begun.push_back(text);
+    if (text.starts_with("Lines skipped: ")) ++counterBlocks;
+  }
+  ASSERT_LT(begun.size(), std::size_t{kFiles}) << "the stop came too late to show anything";
+  // A stop that comes after a record was taken and before its file is opened leaves one
+  // more block of counters, all zero.
+  EXPECT_GE(counterBlocks, begun.size());
+  EXPECT_LE(counterBlocks, begun.size() + 1);
+  EXPECT_EQ(context.outputFileURLsArray.size(), begun.size());
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = std::to_string(i) + ".txt";
+    const bool wasBegun = static_cast<std::size_t>(i) < begun.size();
+    if (wasBegun) EXPECT_EQ(begun[static_cast<std::size_t>(i)], "Processing \"" + inPath(name) + "\"");
+    EXPECT_EQ(std::filesystem::exists(home / "out" / ("out-" + name)), wasBegun) << name;
+    if (wasBegun) EXPECT_EQ(output("out-" + name), "line " + std::to_string(i));
+  }
+  EXPECT_TRUE(logHas("Total lines written: " + std::to_string(begun.size())));
+  EXPECT_EQ(texts[texts.size() - 2], "Job stopped by user");
+  EXPECT_TRUE(partialFilesLeft().empty());
+}
+
 // What the owner holds when the run's end-of-run update reaches it.
 struct EndOfRunSnapshot : test::CountingObserver {
   explicit EndOfRunSnapshot(const PrepContext& context) : context(context) {}
