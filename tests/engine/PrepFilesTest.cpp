@@ -186,6 +186,11 @@ TEST_F(JobRun, FilesEndInFileOrderWhileTheNextAreRead) {
   file(inPath("b.txt"), "shared.txt", 3, {processing(inPath("b.txt"))}, 1);
   file(inPath("a.txt"), "folder.txt", 2,
        {processing(inPath("a.txt")), "Output file \"" + out + "/folder.txt\" must not be a link, a folder or a special file."}, 1);
+  // After a new file (so the move is tried at once), a name the kernel refuses: the move fails.
+  const std::string tooLong(300, 'n');
+  file(inPath("a.txt"), "new-before-too-long.txt", 2, {processing(inPath("a.txt"))}, 1);
+  file(inPath("a.txt"), tooLong, 2,
+       {processing(inPath("a.txt")), "Could not open output file \"" + out + "/" + tooLong + "\" for writing [errno 36]"}, 1);
   file(out + "/shared.txt", "copy.txt", 2, {processing(out + "/shared.txt")}, 2);
   file(inPath("a.txt"), "fresh.txt", 2, {processing(inPath("a.txt"))}, 1);
   file(out + "/fresh.txt", "fresh-copy.txt", 2, {processing(out + "/fresh.txt")}, 1);
