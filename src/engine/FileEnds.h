@@ -33,8 +33,7 @@ class FileEnds {
  public:
   /// The end of one file, as handed over once it was read.
   struct End {
-    std::shared_ptr<JobLog> log;  // the file's log, from logForNextFile
-    std::string outputPath;       // the output it will place, or empty
+    std::string outputPath;  // the output it will place, or empty
     /// May run at once and beside other files' (making the output durable); may be empty.
     std::function<void()> prepare;
     /// Runs after the previous file's finish, on one of the queue's threads.

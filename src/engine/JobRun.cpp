@@ -133,7 +133,6 @@ void JobRun::processFile(std::size_t index, const InputFileRecord& record) {
   progress_.report(ProgressReport::Always);
 
   FileEnds::End end;
-  end.log = log;
   if (output) {
     end.outputPath = output->path;
     // Appending copies the content into the output file and makes that durable instead.
