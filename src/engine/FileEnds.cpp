@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -29,17 +30,19 @@ FileEnds::~FileEnds() {
 std::shared_ptr<JobLog> FileEnds::logForNextFile() {
   std::lock_guard lock(mutex_);
   auto log = std::make_shared<JobLog>(runLog_, !files_.empty());
-  files_.push_back(File{log, {}, {}, false});
+  files_.emplace_back().log = log;
   return log;
 }
 
 void FileEnds::add(End end) {
+  std::vector<Identity> identities = outputIdentities(end);
   std::unique_lock lock(mutex_);
   // The file is the last one of files_; those before it are on their way.
   oneEnded_.wait(lock, [this] { return handedOver_ < inFlight_; });
   ++handedOver_;
   File& file = files_.back();
   file.outputPath = std::move(end.outputPath);
+  file.outputIdentities = std::move(identities);
   file.finish = std::move(end.finish);
   const std::uint64_t ticket = endedFiles_ + files_.size() - 1;
   if (threads_.empty()) {
@@ -59,26 +62,43 @@ void FileEnds::waitForAll() {
   oneEnded_.wait(lock, [this] { return handedOver_ == 0; });
 }
 
-void FileEnds::waitForOutputs(const std::string& path) {
-  std::vector<std::string> outputs;
+std::vector<FileEnds::Identity> FileEnds::outputIdentities(const End& end) {
+  std::vector<Identity> identities;
+  if (end.outputPath.empty()) return identities;
+  bool earlier = false;
   {
+    // Only this thread hands files over, so an earlier file of the same output found here
+    // or not stays so (it may end meanwhile: what it left its name standing for is kept).
     std::lock_guard lock(mutex_);
-    for (const File& file : files_) {
-      if (!file.outputPath.empty()) outputs.push_back(file.outputPath);
+    for (auto file = files_.rbegin(); file != files_.rend(); ++file) {
+      if (file->outputPath == end.outputPath) {
+        identities = file->outputIdentities;
+        earlier = true;
+        break;
+      }
     }
   }
-  if (outputs.empty()) return;
-  // A missing input may be an output not yet in its place; an input that is the file an
-  // output's name stands for now (that name itself, a link to it, a second name of it) may
-  // be about to be replaced or appended to.
-  struct ::stat input {};
-  bool mayBeOne = ::stat(path.c_str(), &input) != 0;
-  for (std::size_t i = 0; !mayBeOne && i < outputs.size(); ++i) {
-    struct ::stat output {};
-    mayBeOne = ::stat(outputs[i].c_str(), &output) == 0 && output.st_dev == input.st_dev &&
-               output.st_ino == input.st_ino;
+  struct ::stat named {};
+  if (!earlier && ::stat(end.outputPath.c_str(), &named) == 0) identities.push_back({named.st_dev, named.st_ino});
+  identities.push_back(end.temporary);
+  return identities;
+}
+
+void FileEnds::waitForOutputs(const std::string& path) {
+  std::vector<Identity> outputs;
+  {
+    std::lock_guard lock(mutex_);
+    for (const File& file : files_) outputs.insert(outputs.end(), file.outputIdentities.begin(), file.outputIdentities.end());
   }
-  if (mayBeOne) waitForAll();
+  if (outputs.empty()) return;
+  // A missing input may be an output not yet in its place; an input that is a file an
+  // output's name stands for (through that name itself, a link to it, a second name of it)
+  // may be about to be replaced or appended to.
+  struct ::stat input {};
+  if (::stat(path.c_str(), &input) != 0 ||
+      std::find(outputs.begin(), outputs.end(), Identity{input.st_dev, input.st_ino}) != outputs.end()) {
+    waitForAll();
+  }
 }
 
 void FileEnds::work() {

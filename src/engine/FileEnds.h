@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <sys/types.h>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -32,8 +33,16 @@ namespace quarlo {
 class FileEnds {
  public:
   /// The end of one file, as handed over once it was read.
+  /// A file as the kernel knows it, whatever its names.
+  struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const Identity&) const = default;
+  };
+
   struct End {
     std::string outputPath;  // the output it will place, or empty
+    Identity temporary;      // with an output: the file that takes its name
     /// May run at once and beside other files' (making the output durable); may be empty.
     std::function<void()> prepare;
     /// Runs after the previous file's finish, on one of the queue's threads.
@@ -56,8 +65,9 @@ class FileEnds {
   /// Returns once every file handed over has ended.
   void waitForAll();
   /// Before the input file at `path` is opened: when it cannot be told apart from an output
-  /// still on its way (it is missing, or is the file an output's name stands for now), waits
-  /// until every output is in its place, so that it is read as the files before it left it.
+  /// still on its way (it is missing, or is a file an output's name stands for until that
+  /// output is in its place), waits until every output is in its place, so that it is read
+  /// as the files before it left it.
   void waitForOutputs(const std::string& path);
 
  private:
@@ -65,6 +75,10 @@ class FileEnds {
   struct File {
     std::shared_ptr<JobLog> log;
     std::string outputPath;       // once handed over
+    // What the output's name may stand for until the file ends: the file it names when the
+    // file is handed over (or what it may become through the files before it with the same
+    // output), and the temporary file that takes its place.
+    std::vector<Identity> outputIdentities;
     std::function<void()> finish;  // once handed over
     bool prepared = false;         // its prepare ran: it can be finished in its turn
   };
@@ -74,6 +88,8 @@ class FileEnds {
     std::function<void()> prepare;
   };
 
+  // What the output of `end`, handed over now, may stand for until it ends.
+  std::vector<Identity> outputIdentities(const End& end);
   // What each of the threads does: takes the next file's prepare and runs it, then finishes
   // what has come to its turn.
   void work();

@@ -135,6 +135,7 @@ void JobRun::processFile(std::size_t index, const InputFileRecord& record) {
   FileEnds::End end;
   if (output) {
     end.outputPath = output->path;
+    end.temporary = {output->temporary->device(), output->temporary->inode()};
     // Appending copies the content into the output file and makes that durable instead.
     if (output->mode != writeMode::Append) end.prepare = [output] { output->temporary->sync(); };
   }

@@ -136,6 +136,8 @@ TemporaryOutputFile::TemporaryOutputFile(const std::string& folder) {
     struct ::stat info {};
     if (locked == 0 && ::fstat(fd, &info) == 0 && info.st_nlink > 0) {
       fd_ = fd;
+      device_ = info.st_dev;
+      inode_ = info.st_ino;
       path_ = std::move(candidate);
       return;
     }

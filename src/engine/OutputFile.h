@@ -54,6 +54,9 @@ class TemporaryOutputFile {
   TemporaryOutputFile& operator=(const TemporaryOutputFile&) = delete;
 
   int fd() const { return fd_; }
+  /// The file's device and inode: what the output file's name stands for once it is placed.
+  dev_t device() const { return device_; }
+  ino_t inode() const { return inode_; }
   /// Its path, or the pattern tried when it could not be made.
   const std::string& path() const { return path_; }
   /// errno of the failure to make it.
@@ -92,6 +95,8 @@ class TemporaryOutputFile {
   void close();
 
   int fd_ = -1;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
   std::string path_;
   int error_ = 0;
   int syncError_ = -1;  // -1 before sync(), then its errno, 0 when it succeeded

@@ -95,9 +95,11 @@ TEST_F(StopJob, AStopAmongManySmallFilesEndsTheFilesBegunAndBeginsNoOther) {
   for (int i = 0; i < kFiles; ++i) {
     const std::string name = std::to_string(i) + ".txt";
     const bool wasBegun = static_cast<std::size_t>(i) < begun.size();
-    if (wasBegun) EXPECT_EQ(begun[static_cast<std::size_t>(i)], "Processing \"" + inPath(name) + "\"");
     EXPECT_EQ(std::filesystem::exists(home / "out" / ("out-" + name)), wasBegun) << name;
-    if (wasBegun) EXPECT_EQ(output("out-" + name), "line " + std::to_string(i));
+    if (wasBegun) {
+      EXPECT_EQ(begun[static_cast<std::size_t>(i)], "Processing \"" + inPath(name) + "\"");
+      EXPECT_EQ(output("out-" + name), "line " + std::to_string(i));
+    }
   }
   EXPECT_TRUE(logHas("Total lines written: " + std::to_string(begun.size())));
   EXPECT_EQ(texts[texts.size() - 2], "Job stopped by user");
