@@ -29,6 +29,7 @@ namespace quarlo::cli {
 namespace {
 
 constexpr int kBarWidth = 40;
+constexpr std::size_t kLogBlockBytes = 64 * 1024;
 
 // A job run's progress as a bar on the terminal, cleared when the run ends; nothing when the
 // errors do not go to a terminal.
@@ -124,10 +125,19 @@ int run(CommandContext& context, const std::string& jobPath, const std::string& 
   thread.join();
   owner.runPending();
 
-  // As the log file has it: one entry a line, without the notes about the log itself.
+  // As the log file has it: one entry a line, without the notes about the log itself. The
+  // lines go out in blocks: standard error writes each piece it is given at once, which for
+  // a run of many files would be two writes for every line.
+  std::string block;
   for (const LogEntry& entry : runLog) {
-    if (entry.level != LogLevel::LogNote && !entry.text.empty()) context.err << entry.text << '\n';
+    if (entry.level == LogLevel::LogNote || entry.text.empty()) continue;
+    block.append(entry.text).push_back('\n');
+    if (block.size() >= kLogBlockBytes) {
+      context.err << block;
+      block.clear();
+    }
   }
+  context.err << block << std::flush;
   return statusForRunLog(prep.prepLog.atLeastOneError() || prep.prepLog.atLeastOneWarning());
 }
 

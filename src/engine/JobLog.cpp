@@ -33,6 +33,15 @@ bool writeAll(int fd, std::string_view bytes) {
 JobLog::JobLog(std::function<std::filesystem::path()> documentsFolder)
     : documentsFolder_(documentsFolder ? std::move(documentsFolder) : applicationDataFolder) {}
 
+JobLog::JobLog(JobLog& target, bool holding) : target_(&target), holding_(holding) {}
+
+void JobLog::release() {
+  std::lock_guard lock(mutex_);
+  holding_ = false;
+  for (const LogEntry& entry : prepLogArray_) target_->performAddToImportLog(entry.level, entry.text);
+  prepLogArray_.clear();
+}
+
 void JobLog::setReloadLogTableView(MainThreadDispatcher* dispatcher, std::function<void()> reload) {
   std::lock_guard lock(mutex_);
   dispatcher_ = dispatcher;
@@ -42,12 +51,33 @@ void JobLog::setReloadLogTableView(MainThreadDispatcher* dispatcher, std::functi
 void JobLog::addToImportLog(LogLevel level, std::optional<std::string_view> text) {
   if (!text) return;
   std::lock_guard lock(mutex_);
+  if (target_) {
+    passOn(level, *text, false);
+    return;
+  }
   addToImportLogLocked(level, *text);
 }
 
 void JobLog::performAddToImportLog(LogLevel level, std::optional<std::string_view> text) {
+  if (target_ && text) {
+    // Passed on under this log's lock, so that release() cannot pass earlier entries after it.
+    std::lock_guard lock(mutex_);
+    passOn(level, *text, true);
+    return;
+  }
   addToImportLog(level, text);
   requestRefresh();
+}
+
+void JobLog::passOn(LogLevel level, std::string_view text, bool refresh) {
+  if (holding_) {
+    // Held as added: the target folds repeats as they reach it.
+    prepLogArray_.push_back(LogEntry{level, std::string(text)});
+  } else if (refresh) {
+    target_->performAddToImportLog(level, text);
+  } else {
+    target_->addToImportLog(level, text);
+  }
 }
 
 void JobLog::requestRefresh() {

@@ -7,6 +7,11 @@
 // A job run adds entries from its own thread while the owning thread shows, reads and clears
 // the log, so every member is guarded by one mutex. Refresh requests to the owning thread are
 // coalesced: however many entries a run adds, at most one refresh is queued at a time.
+//
+// A log can also stand for one file of a job run in front of the run's log: its entries go on
+// to that log, held back (in order) until release() while the files before it are still
+// being finished on other threads, so the run's log has each file's entries after those of
+// the files before it.
 #pragma once
 
 #include <atomic>
@@ -51,6 +56,9 @@ class JobLog {
   /// `documentsFolder` gives the folder that holds "Log"; an empty path means there is none.
   /// By default it is the application's data folder, asked for at every save.
   explicit JobLog(std::function<std::filesystem::path()> documentsFolder = {});
+  /// A log whose entries go on to `target` (which must outlive it), held until release()
+  /// when `holding`. It keeps nothing itself: only the adding calls are for it.
+  JobLog(JobLog& target, bool holding);
   JobLog(const JobLog&) = delete;
   JobLog& operator=(const JobLog&) = delete;
 
@@ -68,6 +76,9 @@ class JobLog {
   void addToImportLog(LogLevel level, std::optional<std::string_view> text);
   /// addToImportLog, then asks the owning thread, without waiting, to refresh the log view.
   void performAddToImportLog(LogLevel level, std::optional<std::string_view> text);
+  /// For a log in front of another: passes on the entries held so far, in order, and from
+  /// now on each entry as it is added.
+  void release();
   /// Appends one entry without the repeat check; at the cap the list moves to the file.
   void addEntryToPrepLog(LogLevel level, std::string_view text);
   /// Empties the log file (a job run's start), or appends the list's entries (not notes, not
@@ -91,6 +102,8 @@ class JobLog {
   void addEntryLocked(LogLevel level, std::string_view text);
   bool saveLocked(bool truncate, std::vector<LogEntry>& failures);
   void requestRefresh();
+  // For a log in front of another: holds the entry or passes it on (under mutex_).
+  void passOn(LogLevel level, std::string_view text, bool refresh);
 
   mutable std::mutex mutex_;
   std::function<std::filesystem::path()> documentsFolder_;
@@ -104,6 +117,9 @@ class JobLog {
   std::function<void()> reload_;
   std::function<void(const LogEntry&)> observeEntry_;
   std::atomic<bool> refreshPending_{false};     // a refresh is queued and has not run yet
+
+  JobLog* target_ = nullptr;  // set: the log the entries go on to
+  bool holding_ = false;      // entries are held in prepLogArray_ until release()
 };
 
 }  // namespace quarlo

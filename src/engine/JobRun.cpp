@@ -13,6 +13,7 @@
 
 #include <unicode/datefmt.h>
 
+#include "engine/FileSettings.h"
 #include "engine/FileSink.h"
 #include "engine/OutputFile.h"
 #include "engine/RunInput.h"
@@ -28,6 +29,11 @@ namespace {
 // The most threads worth keeping busy on one file: past that many, the run thread, which
 // cuts the file, and the writing thread are what the others wait for.
 constexpr std::size_t kMostRunThreads = 8;
+
+// Files whose ends (the output made durable and put in its place) may be under way at once
+// while the run reads on: enough for the disk to take their flushes together, few enough
+// that a stop or a failure leaves little still to finish.
+constexpr std::size_t kFilesOnTheirWay = 4;
 
 // The threads a job run keeps busy on a big file: `asked`, or one per core up to the most
 // worth having.
@@ -67,7 +73,8 @@ JobRun::JobRun(PrepContext& context, std::string outputFolder)
       stop_(context.stopJob),
       request_(context.request),
       outputFolder_(std::move(outputFolder)),
-      progress_(owner_.progressReports()) {}
+      progress_(owner_.progressReports(OwnerCall::Queued), owner_.progressReports(OwnerCall::Deferred)),
+      ends_(log_, kFilesOnTheirWay) {}
 
 void JobRun::run() {
   const MatchStopScope stopMatches(stop_.flag());  // an endless match must not outlast a stop
@@ -77,13 +84,14 @@ void JobRun::run() {
     if (!record) break;
     processFile(index, *record);
   }
+  ends_.waitForAll();
   end();
 }
 
 void JobRun::start() {
   // Asked once: each costs kernel calls, and a run of many small files would pay them per file.
   runThreads_ = runThreadCount(request_.runThreads);
-  newFileMode_ = createdFileMode();
+  placement_ = OutputPlacement::ofThisProcess();
   if (const UserDefaults* defaults = request_.userDefaults) {
     lineValues_.decodeErrorReplacement = defaults->textValue(keys::DecodeErrorReplacement, "?");
     lineValues_.encodeErrorReplacement = defaults->textValue(keys::EncodeErrorReplacement, "?");
@@ -115,37 +123,58 @@ void JobRun::end() {
 
 void JobRun::processFile(std::size_t index, const InputFileRecord& record) {
   const FileSettings settings = FileSettings::fromPipeline(record.operations);
-  RunStatistics statistics;
+  // Shared with the file's end, which another thread finishes (FileEnds.h).
+  auto statistics = std::make_shared<RunStatistics>();
+  const std::shared_ptr<JobLog> log = ends_.logForNextFile();
   const std::string path = record.filePath.value_or(std::string());
+  std::shared_ptr<PendingOutput> output;
   if (!stop_.requested()) {
-    containingFailure(path, log_, [&] { readFile(index, path, record, settings, statistics); });
+    ends_.waitForOutputs(path);
+    containingFailure(path, *log, [&] { output = readFile(index, path, record, settings, *statistics, *log); });
   }
-  statistics.logTo(log_, CounterEntries::OfFile);
-  totals_ += statistics;
   progress_.report(ProgressReport::Always);
+
+  FileEnds::End end;
+  if (output) {
+    end.outputPath = output->path;
+    end.temporary = {output->temporary->device(), output->temporary->inode()};
+    // Appending copies the content into the output file and makes that durable instead.
+    if (output->mode != writeMode::Append) end.prepare = [output] { output->temporary->sync(); };
+  }
+  end.finish = [this, path, log, statistics, output] {
+    if (output) {
+      containingFailure(path, *log, [&] {
+        if (output->temporary->place(output->path, output->mode, placement_, *log)) owner_.addOutputFileURL(output->path);
+      });
+    }
+    statistics->logTo(*log, CounterEntries::OfFile);
+    totals_ += *statistics;
+  };
+  ends_.add(std::move(end));
 }
 
-void JobRun::readFile(std::size_t index, const std::string& path, const InputFileRecord& record,
-                      const FileSettings& settings, RunStatistics& statistics) {
-  RunInput input(path, log_);
-  if (!input.opened()) return;
-  log_.performAddToImportLog(LogLevel::Info, localizedFormat("Processing \"%@\"", {path}));
-  if (!input.workable(record.operations, settings)) return;
+std::shared_ptr<JobRun::PendingOutput> JobRun::readFile(std::size_t index, const std::string& path,
+                                                        const InputFileRecord& record, const FileSettings& settings,
+                                                        RunStatistics& statistics, JobLog& log) {
+  RunInput input(path, log);
+  if (!input.opened()) return nullptr;
+  log.performAddToImportLog(LogLevel::Info, localizedFormat("Processing \"%@\"", {path}));
+  if (!input.workable(record.operations, settings)) return nullptr;
   const std::string& name = settings.outputFileName;
-  std::optional<TemporaryOutputFile> temporary;
+  std::unique_ptr<TemporaryOutputFile> temporary;
   if (isPlainFileName(name) && !outputFolder_.empty()) {
-    temporary.emplace(outputFolder_);
+    temporary = std::make_unique<TemporaryOutputFile>(outputFolder_);
     if (temporary->fd() < 0) {
-      log_.performAddToImportLog(LogLevel::Error, localizedFormat("Could not open \"%@\" for writing [errno %d]",
-                                                                  {temporary->path(), temporary->error()}));
+      log.performAddToImportLog(LogLevel::Error, localizedFormat("Could not open \"%@\" for writing [errno %d]",
+                                                                 {temporary->path(), temporary->error()}));
     }
   }
   std::string firstPiece;
   bool readWhole = input.firstRead(settings, lineValues_.decodeErrorReplacement, firstPiece);
 
   FileSink sink(settings, temporary ? temporary->fd() : -1, temporary ? temporary->path() : std::string(),
-                lineValues_.encodeErrorReplacement, statistics, log_);
-  LineFlow lines(path, record.operations, settings, lineValues_, sink, statistics, progress_, log_,
+                lineValues_.encodeErrorReplacement, statistics, log);
+  LineFlow lines(path, record.operations, settings, lineValues_, sink, statistics, progress_, log,
                  [this, index, &path](std::vector<ColumnEntry> entries) {
                    owner_.recordExpectedColumns(index, path, std::move(entries), OwnerCall::Queued);
                  });
@@ -153,24 +182,25 @@ void JobRun::readFile(std::size_t index, const std::string& path, const InputFil
   sink.finish();
 
   if (name.empty()) {
-    log_.performAddToImportLog(LogLevel::Error, localized("Output file must have a file name."));
+    log.performAddToImportLog(LogLevel::Error, localized("Output file must have a file name."));
   } else if (!isPlainFileName(name)) {
-    log_.performAddToImportLog(LogLevel::Error,
-                               localizedFormat("Output file name \"%@\" must not contain a folder.", {name}));
+    log.performAddToImportLog(LogLevel::Error,
+                              localizedFormat("Output file name \"%@\" must not contain a folder.", {name}));
   } else if (outputFolder_.empty()) {
-    log_.performAddToImportLog(LogLevel::Error,
-                               localizedFormat("Could not open output file \"%@\" for writing [errno %d]",
-                                               {std::string(), EACCES}));
+    log.performAddToImportLog(LogLevel::Error,
+                              localizedFormat("Could not open output file \"%@\" for writing [errno %d]",
+                                              {std::string(), EACCES}));
   } else if (temporary->fd() >= 0) {
     // Output of a file not read whole, or not written whole, would take the place of what
     // the output file holds: it is dropped, and the output file stays as it was.
     if (!readWhole || sink.failed()) {
-      temporary->discard(log_);
-      return;
+      temporary->discard(log);
+      return nullptr;
     }
-    const std::string outputPath = outputFolder_ + "/" + name;
-    if (temporary->place(outputPath, settings.writeMode, newFileMode_, log_)) owner_.addOutputFileURL(outputPath);
+    return std::make_shared<PendingOutput>(
+        PendingOutput{std::move(temporary), outputFolder_ + "/" + name, settings.writeMode});
   }
+  return nullptr;
 }
 
 }  // namespace quarlo

@@ -4,14 +4,19 @@
 // totals, and with progress reports to the owner. It runs on a thread of its own and keeps
 // to the context's rules for that (PrepContext.h): the owner's records and observer only
 // through OwnerThread, the stop request between files. It logs every problem and never stops
-// for one file's failure.
+// for one file's failure. Each file's end (its output made durable and moved into its place,
+// its counters) runs on a thread of FileEnds while the next files are read, in file order and
+// with the log as if the files had been run one after the other.
 #pragma once
 
 #include <cstddef>
-#include <sys/types.h>
+#include <cstdint>
+#include <memory>
 #include <string>
 
+#include "engine/FileEnds.h"
 #include "engine/LineFlow.h"
+#include "engine/OutputFile.h"
 #include "engine/OwnerThread.h"
 #include "engine/PrepContext.h"
 #include "engine/RunProgress.h"
@@ -33,9 +38,19 @@ class JobRun {
  private:
   void start();
   void end();
+  // A file's output once it was read whole: to be put in its place when the file ends.
+  struct PendingOutput {
+    std::unique_ptr<TemporaryOutputFile> temporary;
+    std::string path;  // of the output file
+    std::int64_t mode = 0;  // the write mode
+  };
+
+  // Reads the file and hands its end to ends_.
   void processFile(std::size_t index, const InputFileRecord& record);
-  void readFile(std::size_t index, const std::string& path, const InputFileRecord& record,
-                const FileSettings& settings, RunStatistics& statistics);
+  // Reads the file into a temporary file, logging to the file's `log`; returns what is to be
+  // placed, if anything.
+  std::shared_ptr<PendingOutput> readFile(std::size_t index, const std::string& path, const InputFileRecord& record,
+                                          const FileSettings& settings, RunStatistics& statistics, JobLog& log);
 
   OwnerThread owner_;
   JobLog& log_;
@@ -43,10 +58,11 @@ class JobRun {
   const PrepRequest request_;
   std::string outputFolder_;  // empty when there is none or access to it was refused
   std::size_t runThreads_ = 1;   // the threads to keep busy on a big file
-  mode_t newFileMode_ = 0644;    // what a new output file's permissions are set to
+  OutputPlacement placement_;    // how output files are put in their places
   RunLineValues lineValues_;
-  RunStatistics totals_;
+  RunStatistics totals_;  // added to as each file ends
   RunProgress progress_;
+  FileEnds ends_;  // last: its threads end before what they use goes
 };
 
 }  // namespace quarlo

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -62,6 +63,11 @@ bool copyContent(int in, int out) {
   }
 }
 
+// A rename that replaces nothing: false with EEXIST when `to` is taken.
+bool renameWithoutReplacing(const std::string& from, const std::string& to) {
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+}
+
 bool syncFile(int fd) {
   while (::fsync(fd) != 0) {
     if (errno != EINTR) return false;
@@ -99,6 +105,14 @@ mode_t createdFileMode() {
   return 0644;
 }
 
+OutputPlacement OutputPlacement::ofThisProcess() {
+  OutputPlacement placement;
+  placement.newFileMode = createdFileMode();
+  placement.user = ::geteuid();
+  placement.group = ::getegid();
+  return placement;
+}
+
 TemporaryOutputFile::TemporaryOutputFile(const std::string& folder) {
   std::string pattern = folder;
   if (pattern.empty() || pattern.back() != '/') pattern.push_back('/');
@@ -122,6 +136,8 @@ TemporaryOutputFile::TemporaryOutputFile(const std::string& folder) {
     struct ::stat info {};
     if (locked == 0 && ::fstat(fd, &info) == 0 && info.st_nlink > 0) {
       fd_ = fd;
+      device_ = info.st_dev;
+      inode_ = info.st_ino;
       path_ = std::move(candidate);
       return;
     }
@@ -150,10 +166,13 @@ void TemporaryOutputFile::discard(JobLog& log) {
   close();
 }
 
-bool TemporaryOutputFile::place(const std::string& outputPath, std::int64_t mode, mode_t newFileMode, JobLog& log) {
+bool TemporaryOutputFile::place(const std::string& outputPath, std::int64_t mode, OutputPlacement& placement,
+                                JobLog& log) {
   if (fd_ < 0) return false;
+  if (placement.lastWasNew && placement.renameWithoutReplacing && renameIfNew(outputPath, placement)) return true;
   bool placed = false;
   struct ::stat existing {};
+  placement.lastWasNew = false;
   if (::lstat(outputPath.c_str(), &existing) == 0) {
     if (!S_ISREG(existing.st_mode)) {
       logNotAPlainFile(log, outputPath);
@@ -162,10 +181,11 @@ bool TemporaryOutputFile::place(const std::string& outputPath, std::int64_t mode
       // rename replace it.
       logError(log, "Could not open output file \"%@\" for writing [errno %d]", {outputPath, errno});
     } else {
-      placed = mode == writeMode::Append ? appendTo(outputPath, log) : renameTo(outputPath, &existing, newFileMode, log);
+      placed = mode == writeMode::Append ? appendTo(outputPath, log) : renameTo(outputPath, &existing, placement, log);
     }
   } else if (errno == ENOENT) {
-    placed = renameTo(outputPath, nullptr, newFileMode, log);
+    placed = renameTo(outputPath, nullptr, placement, log);
+    placement.lastWasNew = placed;
   } else {
     logError(log, "Could not open output file \"%@\" for writing [errno %d]", {outputPath, errno});
   }
@@ -173,14 +193,32 @@ bool TemporaryOutputFile::place(const std::string& outputPath, std::int64_t mode
   return placed;
 }
 
-bool TemporaryOutputFile::renameTo(const std::string& outputPath, const struct ::stat* existing, mode_t newFileMode,
-                                   JobLog& log) {
-  // Flushed first, so that the name never stands for a file only partly on the disk.
-  if (!syncFile(fd_)) {
-    logError(log, "Could not write to \"%@\" [errno %d]", {path_, errno});
+bool TemporaryOutputFile::sync() {
+  if (syncError_ < 0) syncError_ = syncFile(fd_) ? 0 : errno;
+  return syncError_ == 0;
+}
+
+bool TemporaryOutputFile::renameIfNew(const std::string& outputPath, OutputPlacement& placement) {
+  // Flushed first, so that the name never stands for a file only partly on the disk; a
+  // failure is left for the longer way to report, as it would have.
+  if (!sync()) return false;
+  if (!renameWithoutReplacing(path_, outputPath)) {
+    if (errno == EINVAL || errno == ENOSYS) placement.renameWithoutReplacing = false;
     return false;
   }
-  if (existing && (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid())) {
+  ::fchmod(fd_, placement.newFileMode);
+  close();
+  return true;
+}
+
+bool TemporaryOutputFile::renameTo(const std::string& outputPath, const struct ::stat* existing,
+                                   const OutputPlacement& placement, JobLog& log) {
+  // Flushed first, so that the name never stands for a file only partly on the disk.
+  if (!sync()) {
+    logError(log, "Could not write to \"%@\" [errno %d]", {path_, syncError_});
+    return false;
+  }
+  if (existing && (existing->st_uid != placement.user || existing->st_gid != placement.group)) {
     // The owner and group are kept where this user may give them (root may give both, any
     // user a group of its own); where not, the file is this user's.
     if (::fchown(fd_, existing->st_uid, existing->st_gid) != 0) {
@@ -193,7 +231,7 @@ bool TemporaryOutputFile::renameTo(const std::string& outputPath, const struct :
   }
   // The file stayed private until it had its place; its permissions are set on the file
   // itself rather than on a name.
-  ::fchmod(fd_, existing ? existing->st_mode & 07777 : newFileMode);
+  ::fchmod(fd_, existing ? existing->st_mode & 07777 : placement.newFileMode);
   close();
   return true;
 }

@@ -19,6 +19,24 @@ namespace quarlo {
 
 class JobLog;
 
+/// What placing output files needs to know of this process, asked once for a run (each is a
+/// kernel call, which a run of many small files would otherwise make for every file), and
+/// what the run learns as it goes: whether the last output file placed was new. In a folder
+/// being filled with new files the next one most likely is too, so it is moved into its
+/// place at once, by a rename that never replaces a file, rather than first asking whether
+/// the name is taken; only a name found taken goes the longer way.
+struct OutputPlacement {
+  /// This process's view: the permissions of a new file (see createdFileMode), its user and
+  /// group.
+  static OutputPlacement ofThisProcess();
+
+  mode_t newFileMode = 0644;
+  uid_t user = 0;
+  gid_t group = 0;
+  bool lastWasNew = false;            // the last output file placed did not exist before
+  bool renameWithoutReplacing = true;  // the folder's file system can rename so
+};
+
 /// What the names of the temporary files begin with; six characters follow. A run removes
 /// those its earlier runs left behind (see removeStaleTemporaryFiles).
 inline constexpr std::string_view kTemporaryFilePrefix = ".quarlo-partial-";
@@ -36,6 +54,9 @@ class TemporaryOutputFile {
   TemporaryOutputFile& operator=(const TemporaryOutputFile&) = delete;
 
   int fd() const { return fd_; }
+  /// The file's device and inode: what the output file's name stands for once it is placed.
+  dev_t device() const { return device_; }
+  ino_t inode() const { return inode_; }
   /// Its path, or the pattern tried when it could not be made.
   const std::string& path() const { return path_; }
   /// errno of the failure to make it.
@@ -46,9 +67,15 @@ class TemporaryOutputFile {
   /// permissions and, where this user may give them, its owner and group); write mode 3
   /// appends the content to an existing file. An output path that names a link, a folder or
   /// a special file is not written through. Every failure is logged and leaves the output
-  /// file as it was. A new file gets `newFileMode` (see createdFileMode). Returns true when
-  /// the output file got the new content.
-  bool place(const std::string& outputPath, std::int64_t mode, mode_t newFileMode, JobLog& log);
+  /// file as it was. A new file gets the placement's newFileMode. Returns true when the
+  /// output file got the new content.
+  bool place(const std::string& outputPath, std::int64_t mode, OutputPlacement& placement, JobLog& log);
+
+  /// Makes the content written so far durable, once: a later call, or place(), tells how the
+  /// first went (a failed flush is reported by the kernel once, so it is not asked again).
+  /// May be called before place(), on another thread than the one writing, once writing is
+  /// done.
+  bool sync();
 
   /// Removes the file, whose content is not to be used (its input could not be read whole,
   /// or writing it failed); a failure to remove it is logged.
@@ -59,13 +86,20 @@ class TemporaryOutputFile {
   bool appendTo(const std::string& outputPath, JobLog& log);
   /// Renames the file to `outputPath`, which is new, or an existing regular file described
   /// by `existing`.
-  bool renameTo(const std::string& outputPath, const struct ::stat* existing, mode_t newFileMode, JobLog& log);
+  bool renameTo(const std::string& outputPath, const struct ::stat* existing, const OutputPlacement& placement,
+                JobLog& log);
+  /// Renames the file to `outputPath` when no file has that name; false, with nothing done,
+  /// when one has (or the file system cannot tell).
+  bool renameIfNew(const std::string& outputPath, OutputPlacement& placement);
   /// Closes the file, which releases its lock.
   void close();
 
   int fd_ = -1;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
   std::string path_;
   int error_ = 0;
+  int syncError_ = -1;  // -1 before sync(), then its errno, 0 when it succeeded
 };
 
 /// The permissions a file created with 0644 gets under this process's umask; 0644 when

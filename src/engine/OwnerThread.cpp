@@ -3,13 +3,36 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 #include "model/MainThreadDispatcher.h"
 
 namespace quarlo {
 
 void OwnerThread::onOwner(const std::function<void()>& work) {
-  if (context_.dispatcher) {
+  if (!context_.dispatcher) {
+    work();
+    return;
+  }
+  if (deferred_.empty()) {
     context_.dispatcher->postAndWait(work);
+    return;
+  }
+  context_.dispatcher->postAndWait([earlier = takeDeferred(), &work] {
+    earlier();
+    work();
+  });
+}
+
+std::function<void()> OwnerThread::takeDeferred() {
+  return [work = std::exchange(deferred_, {})] {
+    for (const std::function<void()>& each : work) each();
+  };
+}
+
+void OwnerThread::withNextWaitedCall(std::function<void()> work) {
+  if (context_.dispatcher) {
+    deferred_.push_back(std::move(work));
   } else {
     work();
   }
@@ -24,10 +47,10 @@ void OwnerThread::laterOnOwner(std::function<void()> work) {
 }
 
 void OwnerThread::onOwner(OwnerCall call, std::function<void()> work) {
-  if (call == OwnerCall::Queued) {
-    laterOnOwner(std::move(work));
-  } else {
-    onOwner(work);
+  switch (call) {
+    case OwnerCall::Waited: onOwner(work); break;
+    case OwnerCall::Queued: laterOnOwner(std::move(work)); break;
+    case OwnerCall::Deferred: withNextWaitedCall(std::move(work)); break;
   }
 }
 
@@ -73,7 +96,8 @@ void OwnerThread::updateUIAfterPrep() {
 
 void OwnerThread::endJobRun() {
   PrepContext* context = &context_;
-  auto finish = [context] {
+  auto finish = [context, earlier = takeDeferred()] {
+    earlier();
     if (context->observer) context->observer->hideProgressIndicator();
     context->runningJob.store(false);
   };
@@ -90,10 +114,10 @@ void OwnerThread::updatePreviewPanel() {
   });
 }
 
-RunProgress::Post OwnerThread::progressReports() {
+RunProgress::Post OwnerThread::progressReports(OwnerCall call) {
   if (!context_.observer || !context_.dispatcher) return {};
-  return [context = &context_](std::int64_t done, std::int64_t total, std::function<void()> arrived) {
-    context->dispatcher->post([context, done, total, arrived = std::move(arrived)] {
+  return [this, call](std::int64_t done, std::int64_t total, std::function<void()> arrived) {
+    onOwner(call, [context = &context_, done, total, arrived = std::move(arrived)] {
       arrived();
       context->observer->showProgress(done, total);
     });

@@ -23,6 +23,14 @@ RunInput::RunInput(const std::string& path, JobLog& log) : path_(path), log_(log
                                localizedFormat("Could not open \"%@\" for reading [errno %d]", {path, errno}));
     return;
   }
+  struct stat info {};
+  if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) {
+    // O_NONBLOCK changes nothing for a regular file, which also can always be read again
+    // from its start: neither needs a call of its own.
+    regular_ = true;
+    size_ = info.st_size;
+    return;
+  }
   ::fcntl(fd_, F_SETFL, 0);  // O_NONBLOCK was its only status flag
 }
 
@@ -31,7 +39,7 @@ RunInput::~RunInput() {
 }
 
 bool RunInput::workable(const std::vector<OperationRecord>& pipeline, const FileSettings& settings) {
-  if (::lseek(fd_, 0, SEEK_SET) < 0) {
+  if (!regular_ && ::lseek(fd_, 0, SEEK_SET) < 0) {
     log_.performAddToImportLog(LogLevel::Error,
                                localizedFormat("Could not rewind \"%@\" for reading [errno %d]", {path_, errno}));
     return false;
@@ -63,10 +71,8 @@ bool RunInput::firstRead(const FileSettings& settings, const std::string& decode
 }
 
 bool RunInput::readLines(LineFlow& lines, std::size_t threads, std::int64_t batchedFileBytes) {
-  struct stat info {};
-  if (threads > 1 && ::fstat(fd_, &info) == 0 && info.st_size >= batchedFileBytes) {
-    return lines.inBatches(fd_, S_ISREG(info.st_mode), threads);
-  }
+  // Only a regular file is worth the threads: its size is known, and big enough for them.
+  if (threads > 1 && regular_ && size_ >= batchedFileBytes) return lines.inBatches(fd_, true, threads);
   return lines.onThisThread(fd_);
 }
 

@@ -43,6 +43,8 @@ class RunInput {
   const std::string& path_;
   JobLog& log_;
   int fd_ = -1;
+  bool regular_ = false;   // a regular file, as it was when opened
+  std::int64_t size_ = 0;  // its size then
 };
 
 /// Runs `work` on one input file. Whatever fails while a file is worked on (memory that runs

@@ -2,6 +2,8 @@
 // lines add to it in file order, on whichever thread takes them; a report goes to the owner
 // about every megabyte, with at most one report queued there at a time, so a fast run never
 // floods the owner's queue. Adding is a sum and a comparison, cheap enough for every line.
+// The report at a file's end may go another way than those made while reading (with the
+// owner call that follows it, rather than a wake-up of its own).
 #pragma once
 
 #include <atomic>
@@ -23,8 +25,9 @@ class RunProgress {
   /// the report is shown.
   using Post = std::function<void(std::int64_t bytesRead, std::int64_t bytesTotal, std::function<void()> arrived)>;
 
-  /// Reports through `post`; without one nothing is reported (a preview).
-  explicit RunProgress(Post post = {}) : post_(std::move(post)) {}
+  /// Reports through `post`, and those sent Always through `always` when given; without
+  /// `post` nothing is reported (a preview).
+  explicit RunProgress(Post post = {}, Post always = {}) : post_(std::move(post)), always_(std::move(always)) {}
 
   void setTotal(std::int64_t bytesTotal) { bytesTotal_ = bytesTotal; }
 
@@ -37,13 +40,15 @@ class RunProgress {
     if (!post_) return;
     nextReport_ = bytesDone_ + kStep;
     if (pending_->exchange(true) && when == ProgressReport::WhenNoneQueued) return;
-    post_(bytesDone_, bytesTotal_, [pending = pending_] { pending->store(false); });
+    const Post& post = when == ProgressReport::Always && always_ ? always_ : post_;
+    post(bytesDone_, bytesTotal_, [pending = pending_] { pending->store(false); });
   }
 
  private:
   static constexpr std::int64_t kStep = 1 << 20;  // bytes read between reports
 
   Post post_;
+  Post always_;
   std::int64_t bytesDone_ = 0;
   std::int64_t bytesTotal_ = 0;
   std::int64_t nextReport_ = kStep;

@@ -92,7 +92,7 @@ TEST_F(JobLogTest, RefreshRequestsAreCoalescedWhileOneIsQueued) {
   int reloads = 0;
   log.setReloadLogTableView(&dispatcher, [&] { ++reloads; });
   for (int i = 0; i < 50; ++i) log.performAddToImportLog(LogLevel::Info, "entry " + std::to_string(i));
-  EXPECT_EQ(dispatcher.queue.size(), 1u);
+  EXPECT_EQ(dispatcher.queued(), 1u);
   dispatcher.runAll();
   EXPECT_EQ(reloads, 1);
   log.performAddToImportLog(LogLevel::Info, "later");

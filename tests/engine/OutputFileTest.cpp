@@ -60,19 +60,37 @@ TEST_F(OutputFiles, TheTemporaryFileIsPrivateUniqueAndInTheOutputFolder) {
 }
 
 // A replaced file keeps its permissions; a new one has 0644 under the umask. The new content
-// takes the name's place: a second name of the old file keeps the old content.
+// takes the name's place: a second name of the old file keeps the old content. After a new
+// file the next is taken to be new too: one that is not is still replaced or appended to.
 TEST_F(OutputFiles, AReplacedFileKeepsItsPermissionsAndANewOneFollowsTheUmask) {
   const mode_t oldMask = ::umask(022);
   test::writeFile(out() / "private.txt", "old");
   fs::permissions(out() / "private.txt", fs::perms(0640));
   test::writeFile(out() / "linked.txt", "old");
+  fs::permissions(out() / "linked.txt", fs::perms(0640));
   fs::create_hard_link(out() / "linked.txt", out() / "second-name.txt");
-  for (const char* name : {"private.txt", "new.txt", "linked.txt"}) addInput(name, "new", linesInto(name));
+  test::writeFile(out() / "appended.txt", "old");
+  fs::permissions(out() / "appended.txt", fs::perms(0600));
+  const struct {
+    const char* name;
+    std::int64_t mode;
+    const char* content;
+    mode_t permissions;
+  } cases[] = {
+      {"private.txt", 2, "new", 0640},
+      {"new.txt", 2, "new", 0644},
+      {"linked.txt", 2, "new", 0640},  // after a new file
+      {"new-appended.txt", 3, "new", 0644},
+      {"appended.txt", 3, "oldnew", 0600},  // after a new file
+      {"new-created.txt", 1, "new", 0644},
+  };
+  for (const auto& c : cases) addInput(c.name, "new", linesInto(c.name, c.mode));
   runJob();
   ::umask(oldMask);
-  for (const char* name : {"private.txt", "new.txt", "linked.txt"}) EXPECT_EQ(output(name), "new") << name;
-  EXPECT_EQ(permissionsOf(out() / "private.txt"), 0640u);
-  EXPECT_EQ(permissionsOf(out() / "new.txt"), 0644u);
+  for (const auto& c : cases) {
+    EXPECT_EQ(output(c.name), c.content) << c.name;
+    EXPECT_EQ(permissionsOf(out() / c.name), c.permissions) << c.name;
+  }
   EXPECT_EQ(output("second-name.txt"), "old");
   EXPECT_TRUE(errors().empty());
   EXPECT_TRUE(partialFilesLeft().empty());
@@ -91,10 +109,18 @@ TEST_F(OutputFiles, ANameThatIsNotAPlainFileIsNotWrittenThrough) {
   ASSERT_GE(reader, 0);
   fs::create_directory(out() / "folder.txt");
   const std::vector<std::string> names = {"link.txt", "dangling.txt", "fifo.txt", "folder.txt"};
+  // Each after a new file, which makes the run take the next name to be free as well.
+  std::vector<std::string> placed;
   for (const std::int64_t mode : {1, 2, 3}) {
-    for (const std::string& name : names) addInput(name, "new", linesInto(name, mode));
+    for (const std::string& name : names) {
+      const std::string fresh = "new-" + std::to_string(mode) + "-" + name;
+      addInput(fresh, "new", linesInto(fresh, mode));
+      placed.push_back((out() / fresh).string());
+      addInput(name, "new", linesInto(name, mode));
+    }
   }
   addInput("last.txt", "last", linesInto("last.txt"));
+  placed.push_back((out() / "last.txt").string());
   runJob();
 
   std::vector<std::string> expected;
@@ -115,7 +141,7 @@ TEST_F(OutputFiles, ANameThatIsNotAPlainFileIsNotWrittenThrough) {
   ::close(reader);
   EXPECT_TRUE(fs::is_empty(out() / "folder.txt"));
   EXPECT_EQ(output("last.txt"), "last");
-  EXPECT_TRUE(context.outputFileURLsArray == std::vector<std::string>{(out() / "last.txt").string()});
+  EXPECT_EQ(context.outputFileURLsArray, placed);
   EXPECT_EQ(logTexts()[logTexts().size() - 2], "Job completed with issues");
   EXPECT_TRUE(partialFilesLeft().empty());
 }

@@ -153,6 +153,67 @@ TEST_F(JobRun, WriteModesReplaceOrAppendASharedOutputFile) {
   }
 }
 
+// A file's output is put in its place on another thread while the next files are read; what
+// the run leaves is still that of the files run one after the other: each file's entries
+// after the previous file's counters, outputs shared by several files written in file order,
+// and a file that reads an earlier file's output reading it whole, also when that output was
+// still on its way as the file's turn came. Many small files come first, so that there is
+// something on its way.
+TEST_F(JobRun, FilesEndInFileOrderWhileTheNextAreRead) {
+  const std::string out = (home / "out").string();
+  std::filesystem::create_directory(home / "out/folder.txt");
+  std::vector<std::string> expected;
+  std::vector<std::string> placed;
+  std::int64_t totalLinesWritten = 0;
+  const auto file = [&](const std::string& input, const std::string& output, std::int64_t mode,
+                        std::vector<std::string> entries, std::int64_t linesWritten) {
+    addRecord(input, {initialRecord(1, "\n"), finalRecord(output, mode == 3 ? 2 : 0, mode)});
+    expected.insert(expected.end(), entries.begin(), entries.end());
+    expected.push_back("Lines written: " + std::to_string(linesWritten));
+    totalLinesWritten += linesWritten;
+    if (entries.size() == 1 && entries[0].starts_with("Processing ")) placed.push_back(out + "/" + output);
+  };
+  const auto processing = [](const std::string& path) { return "Processing \"" + path + "\""; };
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "small-" + std::to_string(i) + ".txt";
+    test::writeFile(home / "in" / name, std::to_string(i));
+    file(inPath(name), name, 2, {processing(inPath(name))}, 1);
+  }
+  test::writeFile(home / "in/a.txt", "a");
+  test::writeFile(home / "in/b.txt", "b");
+  file(inPath("a.txt"), "shared.txt", 2, {processing(inPath("a.txt"))}, 1);
+  file(inPath("missing.txt"), "never.txt", 2, {"Could not open \"" + inPath("missing.txt") + "\" for reading [errno 2]"}, 0);
+  file(inPath("b.txt"), "shared.txt", 3, {processing(inPath("b.txt"))}, 1);
+  file(inPath("a.txt"), "folder.txt", 2,
+       {processing(inPath("a.txt")), "Output file \"" + out + "/folder.txt\" must not be a link, a folder or a special file."}, 1);
+  // After a new file (so the move is tried at once), a name the kernel refuses: the move fails.
+  const std::string tooLong(300, 'n');
+  file(inPath("a.txt"), "new-before-too-long.txt", 2, {processing(inPath("a.txt"))}, 1);
+  file(inPath("a.txt"), tooLong, 2,
+       {processing(inPath("a.txt")), "Could not open output file \"" + out + "/" + tooLong + "\" for writing [errno 36]"}, 1);
+  file(out + "/shared.txt", "copy.txt", 2, {processing(out + "/shared.txt")}, 2);
+  file(inPath("a.txt"), "fresh.txt", 2, {processing(inPath("a.txt"))}, 1);
+  file(out + "/fresh.txt", "fresh-copy.txt", 2, {processing(out + "/fresh.txt")}, 1);
+  file(inPath("b.txt"), "", 2, {processing(inPath("b.txt")), "Output file must have a file name."}, 0);
+  runJob();
+
+  std::vector<std::string> texts;
+  for (const std::string& text : logTexts()) {
+    const bool counter = text.find(": ") != std::string::npos && !text.starts_with("Lines written: ") &&
+                         !text.starts_with("Processing ") && !text.starts_with("Could not") && !text.starts_with("Output");
+    if (!counter && !text.starts_with("Job ")) texts.push_back(text);
+  }
+  EXPECT_EQ(texts, expected);
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(output("small-" + std::to_string(i) + ".txt"), std::to_string(i)) << i;
+  EXPECT_EQ(output("shared.txt"), "a\nb");
+  EXPECT_EQ(output("copy.txt"), "a\nb");
+  EXPECT_EQ(output("fresh-copy.txt"), "a");
+  EXPECT_FALSE(std::filesystem::exists(home / "out/never.txt"));
+  EXPECT_EQ(context.outputFileURLsArray, placed);
+  EXPECT_TRUE(logHas("Total lines written: " + std::to_string(totalLinesWritten)));
+  EXPECT_TRUE(partialFilesLeft().empty());
+}
+
 TEST_F(JobRun, AnUnusableOutputFolderIsWarnedAboutAndNothingIsWritten) {
   test::writeFile(home / "not-a-folder", "");
   addInput("a.txt", "a", lines({}));

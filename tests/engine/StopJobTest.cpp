@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "RunFixture.h"
@@ -54,6 +55,57 @@ TEST_F(StopJob, TheFileBeingReadFinishesAndTheNextIsNotOpened) {
   EXPECT_TRUE(temporaryFolderEmpty());
 }
 
+// A stop among many small files, several of which are still being put in their places: the
+// files that were begun all end whole (output placed, counters logged, in order), and no
+// later file is begun.
+TEST_F(StopJob, AStopAmongManySmallFilesEndsTheFilesBegunAndBeginsNoOther) {
+  RunLoopDispatcher owner;
+  context.dispatcher = &owner;
+  // Every entry, also those the list moves to the log file once it holds its most.
+  std::vector<std::string> texts;
+  context.prepLog.setEntryObserver([&texts](const LogEntry& entry) { texts.push_back(entry.text); });
+  constexpr int kFiles = 400;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = std::to_string(i) + ".txt";
+    addInput(name, "line " + std::to_string(i), {initialRecord(1, "\n"), finalRecord("out-" + name)});
+  }
+  std::thread run = startJobRunThread(context, RunDictionary{.write = true, .outputURL = (home / "out").string()});
+  const bool ended = owner.runUntil(
+      [&] {
+        if (context.outputFileURLsArray.size() >= 3) context.stopJob.request();
+        return !context.runningJob.load();
+      },
+      std::chrono::seconds(60));
+  run.join();
+  owner.runPending();
+  ASSERT_TRUE(ended);
+
+  std::vector<std::string> begun;
+  std::size_t counterBlocks = 0;
+  for (const std::string& text : texts) {
+    if (text.starts_with("Processing \"")) begun.push_back(text);
+    if (text.starts_with("Lines skipped: ")) ++counterBlocks;
+  }
+  ASSERT_LT(begun.size(), std::size_t{kFiles}) << "the stop came too late to show anything";
+  // A stop that comes after a record was taken and before its file is opened leaves one
+  // more block of counters, all zero.
+  EXPECT_GE(counterBlocks, begun.size());
+  EXPECT_LE(counterBlocks, begun.size() + 1);
+  EXPECT_EQ(context.outputFileURLsArray.size(), begun.size());
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = std::to_string(i) + ".txt";
+    const bool wasBegun = static_cast<std::size_t>(i) < begun.size();
+    EXPECT_EQ(std::filesystem::exists(home / "out" / ("out-" + name)), wasBegun) << name;
+    if (wasBegun) {
+      EXPECT_EQ(begun[static_cast<std::size_t>(i)], "Processing \"" + inPath(name) + "\"");
+      EXPECT_EQ(output("out-" + name), "line " + std::to_string(i));
+    }
+  }
+  EXPECT_TRUE(logHas("Total lines written: " + std::to_string(begun.size())));
+  EXPECT_EQ(texts[texts.size() - 2], "Job stopped by user");
+  EXPECT_TRUE(partialFilesLeft().empty());
+}
+
 // What the owner holds when the run's end-of-run update reaches it.
 struct EndOfRunSnapshot : test::CountingObserver {
   explicit EndOfRunSnapshot(const PrepContext& context) : context(context) {}
@@ -61,25 +113,38 @@ struct EndOfRunSnapshot : test::CountingObserver {
     test::CountingObserver::updateUIAfterPrep();
     outputFiles = context.outputFileURLsArray;
     for (const InputFileRecord& record : context.inputFilesArray) columns.push_back(record.expectedColumnsInLine);
+    progressBeforeUpdate = progress;
+  }
+  void showProgress(std::int64_t done, std::int64_t total) override {
+    test::CountingObserver::showProgress(done, total);
+    progress.emplace_back(done, total);
   }
   const PrepContext& context;
   std::vector<std::string> outputFiles;
   std::vector<std::optional<std::vector<ColumnEntry>>> columns;
+  std::vector<std::pair<std::int64_t, std::int64_t>> progress;
+  std::vector<std::pair<std::int64_t, std::int64_t>> progressBeforeUpdate;
 };
 
-// The run hands each file's columns and each placed output file to the owner without waiting
-// for it: by the end-of-run update all have arrived, in file order. A later file's record
-// edited while the run is under way is still read as edited.
+// The run hands each file's columns, each placed output file and the progress at each file's
+// end to the owner without waiting for it: by the end-of-run update all have arrived, in file
+// order. A later file's record edited while the run is under way is still read as edited.
 TEST_F(StopJob, ManySmallFilesHandTheirResultsToTheOwnerInOrder) {
   RunLoopDispatcher owner;
   EndOfRunSnapshot snapshot(context);
   context.dispatcher = &owner;
   context.observer = &snapshot;
   constexpr int kFiles = 12;
+  std::vector<std::pair<std::int64_t, std::int64_t>> fileEnds;
+  std::int64_t bytes = 0;
   for (int i = 0; i < kFiles; ++i) {
     const std::string name = std::to_string(i);
-    addInput(name + ".csv", "a,b\n" + name + ",x\n", {initialRecord(49, "\n", ","), finalRecord("out-" + name)});
+    const std::string content = "a,b\n" + name + ",x\n";
+    addInput(name + ".csv", content, {initialRecord(49, "\n", ","), finalRecord("out-" + name)});
+    bytes += static_cast<std::int64_t>(content.size());
+    fileEnds.emplace_back(bytes, 0);
   }
+  for (auto& end : fileEnds) end.second = bytes;
   std::thread run = startJobRunThread(context, RunDictionary{.write = true, .outputURL = (home / "out").string()});
   // Until the owner has served the first file's columns, the run cannot be past the second
   // file: it waits for each record's copy.
@@ -110,6 +175,8 @@ TEST_F(StopJob, ManySmallFilesHandTheirResultsToTheOwnerInOrder) {
   for (const auto& columns : snapshot.columns) {
     EXPECT_EQ(columns, (std::vector<ColumnEntry>{{0, "a"}, {1, "b"}}));
   }
+  EXPECT_EQ(snapshot.progressBeforeUpdate, fileEnds);
+  EXPECT_EQ(snapshot.progress, fileEnds);
   EXPECT_EQ(logTexts()[logTexts().size() - 2], "Job completed");
   EXPECT_TRUE(partialFilesLeft().empty());
 }

@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 
 #include "model/MainThreadDispatcher.h"
@@ -21,19 +22,36 @@ inline void writeFile(const std::filesystem::path& path, const std::string& byte
   testing::writeWholeFile(path, bytes);
 }
 
-/// Work posted from the test's own thread waits in a queue; postAndWait runs at once.
+/// Posted work waits in a queue until the test runs it; postAndWait runs at once. A run
+/// called on the test's thread still posts from threads of its own (as a file ends), so the
+/// queue is guarded.
 class QueueDispatcher : public MainThreadDispatcher {
  public:
-  void post(std::function<void()> work) override { queue.push_back(std::move(work)); }
+  void post(std::function<void()> work) override {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(work));
+  }
   void postAndWait(std::function<void()> work) override { work(); }
   void runAll() {
-    while (!queue.empty()) {
-      auto work = std::move(queue.front());
-      queue.pop_front();
+    for (;;) {
+      std::function<void()> work;
+      {
+        std::lock_guard lock(mutex_);
+        if (queue_.empty()) return;
+        work = std::move(queue_.front());
+        queue_.pop_front();
+      }
       work();
     }
   }
-  std::deque<std::function<void()>> queue;
+  std::size_t queued() {
+    std::lock_guard lock(mutex_);
+    return queue_.size();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::deque<std::function<void()>> queue_;
 };
 
 }  // namespace quarlo::test
