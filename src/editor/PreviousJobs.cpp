@@ -3,11 +3,27 @@
 // three tables show.
 #include "editor/PreviousJobs.h"
 
+#include <system_error>
+
 #include "editor/SavedFileDetails.h"
 #include "model/Localized.h"
 
 namespace quarlo {
+namespace {
 
+// What stands in the store's way, for the text under the alert: SQLite says no more than
+// that it cannot open a folder, and the user must find the file to mend it.
+std::string setupProblem(const DBInterface& store) {
+  const std::optional<std::string>& path = store.databaseFilePath();
+  if (!path) return store.lastErrorMessage();
+  std::error_code error;
+  if (std::filesystem::is_directory(*path, error)) {
+    return localizedFormat("\"%@\" is a folder, not a jobs database.", {*path});
+  }
+  return localizedFormat("\"%@\": %@", {*path, store.lastErrorMessage()});
+}
+
+}  // namespace
 
 PreviousJobs::PreviousJobs(PrepContext& context, JobEditor& editor, UserDefaults& defaults,
                            const std::filesystem::path& dataFolder, const DateEnvironment& dates)
@@ -27,7 +43,7 @@ std::optional<std::size_t> PreviousJobs::singleSelectedJob() const {
 }
 
 void PreviousJobs::setupDatabase() {
-  if (store_.setupDatabase() != 0) view().showAlert(localized("Could not setup jobs database"), std::nullopt);
+  if (store_.setupDatabase() != 0) view().showAlert(localized("Could not setup jobs database"), setupProblem(store_));
 }
 
 void PreviousJobs::previousJobsWindowMenuItemActionClicked() {

@@ -63,7 +63,8 @@ class PreviousJobs {
 
   // Launch.
   /// Creates the job store when missing; the modal alert "Could not setup jobs database" when
-  /// it cannot be (the application goes on without it).
+  /// it cannot be, with the store's path and what is wrong with it (the application goes on
+  /// without it).
   void setupDatabase();
 
   // The Save Job sheet.

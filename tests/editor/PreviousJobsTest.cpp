@@ -3,6 +3,7 @@
 // files and operations, renaming, deleting, restoring onto the main window's files, and the
 // store's failures as the user sees them.
 #include <fstream>
+#include <functional>
 
 #include "PreviousJobsHarness.h"
 #include "editor/SavedFileDetails.h"
@@ -54,13 +55,37 @@ TEST_F(PreviousJobsTest, AStoreThatRefusesWritesKeepsTheSheetOpen) {
   EXPECT_EQ(h.defaults.object("LastJobName"), std::nullopt);
 }
 
-TEST_F(PreviousJobsTest, AFileThatIsNotADatabaseIsReportedAtLaunchAndOnEveryRead) {
-  { std::ofstream(dbFile(), std::ios::trunc) << "these are not the bytes of a database, and there are enough of them\n"; }
-  jobs().setupDatabase();
-  jobs().updatePreviousJobsWindowTables();
-  EXPECT_EQ(view.alerts, (std::vector<Alert>{{"Could not setup jobs database", std::nullopt, false},
-                                             {"Error getting previous jobs from database", std::nullopt, false}}));
-  EXPECT_EQ(jobs().jobsCount(), 0u);
+// The alert at launch says what is in the way, so that the user can find and mend it.
+TEST_F(PreviousJobsTest, AStoreThatCannotBeOpenedIsReportedAtLaunchAndOnEveryRead) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> plant;
+    std::string problem;  // after the store's path in quotes
+  };
+  const std::vector<Case> cases = {
+      {"a file that is not a database",
+       [](const std::filesystem::path& at) {
+         std::ofstream(at, std::ios::trunc) << "these are not the bytes of a database, and there are enough of them\n";
+       },
+       ": file is not a database"},
+      {"a folder in the store's place",
+       [](const std::filesystem::path& at) {
+         std::filesystem::remove(at);
+         std::filesystem::create_directory(at);
+       },
+       " is a folder, not a jobs database."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.plant(dbFile());
+    view.alerts.clear();
+    jobs().setupDatabase();
+    jobs().updatePreviousJobsWindowTables();
+    const std::string problem = "\"" + dbFile().string() + "\"" + c.problem;
+    EXPECT_EQ(view.alerts, (std::vector<Alert>{{"Could not setup jobs database", problem, false},
+                                               {"Error getting previous jobs from database", std::nullopt, false}}));
+    EXPECT_EQ(jobs().jobsCount(), 0u);
+  }
 }
 
 TEST_F(PreviousJobsTest, SearchesByNameOrByDateWhenTheFieldEndsEditing) {
